@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/RuntimePlatform.h"
+#include "engine/platform/SystemLanguage.h"
+
+namespace engine {
+
+/// What the game asks of the device it runs on. On this desktop build every
+/// answer is a setting the runner and tests control (RunnerSettings).
+class Application {
+public:
+    static RuntimePlatform platform() { return currentPlatform; }
+    static bool isMobilePlatform();
+    static std::string version() { return currentVersion; }
+    static SystemLanguage systemLanguage() { return language; }
+    static NetworkReachability internetReachability() { return reachability; }
+
+    /// Frames per second the loop aims for; -1 leaves it to the platform.
+    static inline int targetFrameRate = -1;
+
+    /// Folder for everything the game writes (the runner's `dataDir`).
+    static std::string persistentDataPath();
+    /// The game's own `data/` folder; the same as streamingAssetsPath().
+    static std::string dataPath();
+    static std::string streamingAssetsPath() { return dataPath(); }
+
+    /// Records the address in `<dataDir>/links.jsonl`; nothing is launched.
+    /// Only http, https, mailto, market and itms-apps addresses are accepted.
+    static void OpenURL(std::string_view url);
+
+    static void SetPlatform(RuntimePlatform value) { currentPlatform = value; }
+    static void SetVersion(std::string value) { currentVersion = std::move(value); }
+    static void SetSystemLanguage(SystemLanguage value) { language = value; }
+    static void SetInternetReachability(NetworkReachability value) { reachability = value; }
+    /// An empty path goes back to the default folder.
+    static void SetDataDir(std::string path) { dataDir = std::move(path); }
+
+    /// Every setting of Application, Screen and QualitySettings back to its default.
+    static void ResetForTests();
+
+private:
+    static inline RuntimePlatform currentPlatform = RuntimePlatform::Android;
+    static std::string currentVersion;
+    static inline SystemLanguage language = SystemLanguage::English;
+    static inline NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    static inline std::string dataDir;  // empty: the default folder
+    static inline std::string gameData; // found on first use
+};
+
+} // namespace engine

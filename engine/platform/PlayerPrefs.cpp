@@ -1,0 +1,216 @@
+#include "engine/platform/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Debug.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct Store {
+    std::map<std::string, Value, std::less<>> values;
+    std::optional<fs::path> loadedFrom;
+    /// A corrupt file that could not be moved aside; Save must not overwrite it.
+    std::optional<fs::path> corruptNotMoved;
+};
+
+Store& State() {
+    static Store store;
+    return store;
+}
+
+fs::path PrefsFile() { return fs::path(Application::persistentDataPath()) / "prefs.json"; }
+
+/// Why the document is not a prefs file, or empty when it is.
+std::string ReadValues(const json& doc, std::map<std::string, Value, std::less<>>& out) {
+    if (!doc.is_object()) return "not a JSON object";
+    for (const auto& [key, entry] : doc.items()) {
+        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry["type"].is_string())
+            return "entry \"" + key + "\" is not {\"type\", \"value\"}";
+        const std::string& type = entry["type"].get_ref<const std::string&>();
+        const json& value = entry["value"];
+        if (type == "int" && value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
+            value <= std::numeric_limits<int>::max())
+            out[key] = value.get<int>();
+        else if (type == "float" && value.is_number())
+            out[key] = value.get<float>();
+        else if (type == "string" && value.is_string())
+            out[key] = value.get<std::string>();
+        else
+            return "entry \"" + key + "\" has a value that is not a " + type;
+    }
+    return "";
+}
+
+std::optional<std::string> ReadWhole(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+fs::path FreeCorruptName(const fs::path& file) {
+    for (int n = 1;; ++n) {
+        fs::path candidate = file;
+        candidate += ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !ec) return candidate;
+    }
+}
+
+/// Keeps the bad file beside the good one for a person to look at.
+bool MoveAside(const fs::path& file, std::string_view reason) {
+    const fs::path aside = FreeCorruptName(file);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        Debug::LogError("PlayerPrefs: " + file.string() + " is unreadable (" + std::string(reason) +
+                        ") and could not be moved aside: " + ec.message());
+        return false;
+    }
+    Debug::LogWarning("PlayerPrefs: " + file.string() + " is unreadable (" + std::string(reason) + "); moved to " +
+                      aside.string() + ", using defaults");
+    return true;
+}
+
+void Load(Store& store, const fs::path& file) {
+    store.values.clear();
+    store.corruptNotMoved.reset();
+    store.loadedFrom = file;
+
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    const std::optional<std::string> text = ReadWhole(file);
+    if (!text) {
+        Debug::LogWarning("PlayerPrefs: cannot read " + file.string() + " (" + std::strerror(errno) +
+                          "), using defaults");
+        store.corruptNotMoved = file;
+        return;
+    }
+    const json doc = json::parse(*text, nullptr, false);
+    std::map<std::string, Value, std::less<>> values;
+    std::string problem = doc.is_discarded() ? "not valid JSON" : ReadValues(doc, values);
+    if (problem.empty()) {
+        store.values = std::move(values);
+        return;
+    }
+    if (!MoveAside(file, problem)) store.corruptNotMoved = file;
+}
+
+Store& Loaded() {
+    Store& store = State();
+    const fs::path file = PrefsFile();
+    if (store.loadedFrom != file) Load(store, file);
+    return store;
+}
+
+template <class T>
+std::optional<T> Get(std::string_view key) {
+    const auto& values = Loaded().values;
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&it->second)) return *value;
+    return std::nullopt;
+}
+
+void Set(std::string_view key, Value value) {
+    auto& values = Loaded().values;
+    if (auto it = values.find(key); it != values.end())
+        it->second = std::move(value);
+    else
+        values.emplace(std::string(key), std::move(value));
+}
+
+json ToJson(const Value& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            const char* type = std::is_same_v<T, int> ? "int" : std::is_same_v<T, float> ? "float" : "string";
+            return {{"type", type}, {"value", v}};
+        },
+        value);
+}
+
+} // namespace
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Set(key, value); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key).value_or(defaultValue); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key).value_or(defaultValue);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return Get<std::string>(key).value_or(std::string(defaultValue));
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    const auto& values = Loaded().values;
+    return values.find(key) != values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    auto& values = Loaded().values;
+    if (auto it = values.find(key); it != values.end()) values.erase(it);
+}
+
+void PlayerPrefs::DeleteAll() { Loaded().values.clear(); }
+
+bool PlayerPrefs::Save() {
+    Store& store = Loaded();
+    const fs::path file = *store.loadedFrom;
+    if (store.corruptNotMoved) {
+        std::error_code ec;
+        if (fs::exists(file, ec) && !MoveAside(file, "found at load")) {
+            Debug::LogError("PlayerPrefs: not saved, " + file.string() + " would overwrite the unreadable file");
+            return false;
+        }
+        store.corruptNotMoved.reset();
+    }
+    json doc = json::object();
+    for (const auto& [key, value] : store.values) doc[key] = ToJson(value);
+    // Keys and strings may hold bytes that are not UTF-8; replace them rather than throw.
+    return AtomicFile::Write(file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+}
+
+void PlayerPrefs::ResetForTests() {
+    Store& store = State();
+    store.values.clear();
+    store.loadedFrom.reset();
+    store.corruptNotMoved.reset();
+}
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/platform/QualitySettings.h"
+
+#include <algorithm>
+
+#include "engine/log/Debug.h"
+
+namespace engine {
+
+const std::vector<std::string>& QualitySettings::names() {
+    static const std::vector<std::string> levelNames{"Low", "Medium", "High"};
+    return levelNames;
+}
+
+void QualitySettings::SetQualityLevel(int newLevel, bool) {
+    const int last = static_cast<int>(names().size()) - 1;
+    if (newLevel < 0 || newLevel > last) {
+        Debug::LogWarning("QualitySettings: level " + std::to_string(newLevel) + " out of range 0.." +
+                          std::to_string(last) + ", clamped");
+        newLevel = std::clamp(newLevel, 0, last);
+    }
+    level = newLevel;
+}
+
+} // namespace engine
