@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumTable.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -17,34 +18,9 @@
 #include "engine/math/Vector4.h"
 
 // How each kind of field value is read from JSON, written to the dump and
-// copied by Instantiate. Enums take their names from a constexpr function
-// `EnumTable(E)` found next to the enum, returning pairs of member and name:
-//
-//     constexpr auto EnumTable(GameState) {
-//         return std::array{std::pair{GameState::Intro, "Intro"}, ...};
-//     }
+// copied by Instantiate. Enums are written by name (engine/core/EnumTable.h).
 
 namespace engine {
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumTable(E{}); };
-
-template <NamedEnum E>
-const char* EnumName(E value) {
-    for (const auto& [member, name] : EnumTable(E{}))
-        if (member == value) return name;
-    return nullptr;
-}
-
-template <NamedEnum E>
-bool EnumParse(std::string_view text, E& out) {
-    for (const auto& [member, name] : EnumTable(E{}))
-        if (text == name) {
-            out = member;
-            return true;
-        }
-    return false;
-}
 
 namespace field_detail {
 inline const char* KindOf(const Json& v) { return v.type_name(); }

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <concepts>
 #include <limits>
 
 namespace engine {
@@ -16,7 +17,10 @@ struct Mathf {
     static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
     static constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-    static constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+    // The int overloads are taken only when every argument is an int, so mixed calls such as
+    // Clamp(f, 0, 1) or Max(f, 0) pick the float version instead of being ambiguous.
+    template <std::same_as<int> T>
+    static constexpr int Clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
@@ -63,11 +67,14 @@ struct Mathf {
     // 1 for f >= 0 (including -0), -1 otherwise.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
     static float Abs(float f) { return std::fabs(f); }
-    static constexpr int Abs(int v) { return v < 0 ? -v : v; }
+    template <std::same_as<int> T>
+    static constexpr int Abs(T v) { return v < 0 ? -v : v; }
     static constexpr float Min(float a, float b) { return a < b ? a : b; }
-    static constexpr int Min(int a, int b) { return a < b ? a : b; }
+    template <std::same_as<int> T>
+    static constexpr int Min(T a, T b) { return a < b ? a : b; }
     static constexpr float Max(float a, float b) { return a > b ? a : b; }
-    static constexpr int Max(int a, int b) { return a > b ? a : b; }
+    template <std::same_as<int> T>
+    static constexpr int Max(T a, T b) { return a > b ? a : b; }
     static float Sqrt(float f) { return std::sqrt(f); }
     static float Sin(float f) { return std::sin(f); }
     static float Cos(float f) { return std::cos(f); }

@@ -146,15 +146,22 @@ float Matrix4x4::determinant() const {
 Matrix4x4 Matrix4x4::inverse() const {
     double inv[16];
     double det = Adjugate(m, inv);
-    // Singular when |det| is negligible against the Hadamard bound (product of the row lengths),
-    // which is independent of how each row is scaled.
-    double bound = 1.0;
-    for (int row = 0; row < 4; ++row) {
-        double sq = 0.0;
-        for (int col = 0; col < 4; ++col) sq += double(m[col * 4 + row]) * m[col * 4 + row];
-        bound *= std::sqrt(sq);
+    // Singular when |det| is negligible against the Hadamard bound (|det| <= product of the row
+    // lengths, and of the column lengths). The ratio does not depend on how rows (or columns) are
+    // scaled, so tiny scales and far translations stay invertible, while matrices that are singular
+    // up to float rounding (e.g. a flattened scale under a rotation) give all zeros.
+    double rowBound = 1.0, colBound = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        double rowSq = 0.0, colSq = 0.0;
+        for (int j = 0; j < 4; ++j) {
+            rowSq += double(m[j * 4 + i]) * m[j * 4 + i];
+            colSq += double(m[i * 4 + j]) * m[i * 4 + j];
+        }
+        rowBound *= std::sqrt(rowSq);
+        colBound *= std::sqrt(colSq);
     }
-    if (!std::isfinite(det) || det == 0.0 || std::fabs(det) <= 1e-12 * bound) return zero();
+    double bound = rowBound < colBound ? rowBound : colBound;
+    if (!std::isfinite(det) || det == 0.0 || std::fabs(det) <= 1e-6 * bound) return zero();
     double invDet = 1.0 / det;
     Matrix4x4 r;
     for (int i = 0; i < 16; ++i) r.m[i] = static_cast<float>(inv[i] * invDet);

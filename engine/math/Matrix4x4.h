@@ -71,7 +71,8 @@ struct Matrix4x4 {
                 m[2] * v.x + m[6] * v.y + m[10] * v.z};
     }
 
-    // General inverse; all zeros when the matrix is singular.
+    // General inverse; all zeros when the matrix is singular (or singular up to float rounding:
+    // |det| below 1e-6 of the Hadamard bound).
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;
     float determinant() const;

@@ -1,29 +1,18 @@
 #include "engine/platform/NetworkReachability.h"
 
-#include "engine/platform/EnumNames.h"
+#include "engine/core/EnumTable.h"
 
 namespace engine {
-namespace {
 
-constexpr std::array<EnumName<NetworkReachability>, 3> Names{{
-    {NetworkReachability::NotReachable, "NotReachable"},
-    {NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
-    {NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"},
-}};
-
-constexpr std::array<EnumName<NetworkReachability>, 3> ShortNames{{
-    {NetworkReachability::NotReachable, "none"},
-    {NetworkReachability::ReachableViaCarrierDataNetwork, "carrier"},
-    {NetworkReachability::ReachableViaLocalAreaNetwork, "lan"},
-}};
-
-} // namespace
-
-std::string_view ToString(NetworkReachability reachability) { return NameOf(Names, reachability); }
+std::string_view ToString(NetworkReachability reachability) {
+    const char* name = EnumName(reachability);
+    return name ? name : "?";
+}
 
 std::optional<NetworkReachability> ParseNetworkReachability(std::string_view name) {
-    if (auto value = ValueOf(ShortNames, name)) return value;
-    return ValueOf(Names, name);
+    // The runner's short names first: none, carrier, lan.
+    if (auto value = ParseIgnoreCase(ShortReachabilityNames(NetworkReachability{}), name)) return value;
+    return EnumParseIgnoreCase<NetworkReachability>(name);
 }
 
 } // namespace engine

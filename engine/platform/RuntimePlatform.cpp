@@ -1,20 +1,14 @@
 #include "engine/platform/RuntimePlatform.h"
 
-#include "engine/platform/EnumNames.h"
+#include "engine/core/EnumTable.h"
 
 namespace engine {
-namespace {
 
-constexpr std::array<EnumName<RuntimePlatform>, 3> Names{{
-    {RuntimePlatform::Android, "Android"},
-    {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
-    {RuntimePlatform::Desktop, "Desktop"},
-}};
+std::string_view ToString(RuntimePlatform platform) {
+    const char* name = EnumName(platform);
+    return name ? name : "?";
+}
 
-} // namespace
-
-std::string_view ToString(RuntimePlatform platform) { return NameOf(Names, platform); }
-
-std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) { return ValueOf(Names, name); }
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) { return EnumParseIgnoreCase<RuntimePlatform>(name); }
 
 } // namespace engine

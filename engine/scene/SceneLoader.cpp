@@ -126,22 +126,21 @@ bool KnownKey(const std::string& key, const char* const (&keys)[N]) {
 
 bool Builder::BuildObject(const Json& j, Transform* parent, GameObject** out) {
     if (!j.is_object()) return Fail("an object must be a JSON object, got " + std::string(j.type_name()));
+    std::string name = "GameObject";
+    if (j.contains("prefab") && j["prefab"].is_string()) name = j["prefab"].get<std::string>();
+    if (j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+    objectPath = parent ? parent->gameObject()->Path() + "/" + name : name;
+    component.clear();
+    field.clear();
     for (const auto& [key, value] : j.items())
         if (!KnownKey(key, ObjectKeys)) {
             field = key;
             return Fail("unknown key");
         }
-    std::string name = "GameObject";
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) {
-            field = "name";
-            return Fail("expected a text");
-        }
-        name = j["name"].get<std::string>();
+    if (j.contains("name") && !j["name"].is_string()) {
+        field = "name";
+        return Fail("expected a text");
     }
-    objectPath = parent ? parent->gameObject()->Path() + "/" + name : name;
-    component.clear();
-    field.clear();
 
     GameObject* go = nullptr;
     if (j.contains("prefab")) {

@@ -13,11 +13,11 @@ constexpr std::uint64_t Increment = 1442695040888963407ULL;
 
 void Random::InitState(std::uint64_t seedIn) {
     seedValue = seedIn;
+    seeded = true;
     state = 0;
     NextUInt();
     state += seedIn;
     NextUInt();
-    seeded = true;
 }
 
 std::uint32_t Random::NextUInt() {

@@ -132,6 +132,8 @@ struct CorruptCase {
     std::string content;
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+
 class PlatformPlayerPrefsCorrupt : public PlatformPlayerPrefs,
                                    public ::testing::WithParamInterface<CorruptCase> {};
 
