@@ -5,6 +5,13 @@
 namespace engine {
 namespace {
 
+// Mixed int/float calls pick the float overload (not ambiguous, not truncated).
+static_assert(Mathf::Clamp(0.5f, 0, 1) == 0.5f);
+static_assert(Mathf::Clamp(7, 0, 5) == 5);
+static_assert(Mathf::Max(0.25f, 0) == 0.25f);
+static_assert(Mathf::Min(3, 4) == 3);
+static_assert(Mathf::Clamp(1.5, 0, 1) == 1.0f);
+
 TEST(MathfRepeat, WrapsNegativeAndPositiveIntoRange) {
     EXPECT_FLOAT_EQ(Mathf::Repeat(7.0f, 5.0f), 2.0f);
     EXPECT_FLOAT_EQ(Mathf::Repeat(-1.0f, 5.0f), 4.0f);
