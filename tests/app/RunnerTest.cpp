@@ -84,7 +84,7 @@ TEST_F(AppRunner, SameSeedSameRunOfTheBinary) {
     // The executable end to end, twice: same script and seed, same dump.
     std::string script = out.Write("s.json", R"({"steps": [{"wait": 0.25}, {"dump": ")" + (out / "a.json") + R"("}]})");
     std::string bin = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse";
-    std::string common = bin + " --headless --set seed=7 --set dataDir=" + out.path + " --script " + script;
+    std::string common = bin + " --headless --set seed=7 --set dataDir=" + out.path.string() + " --script " + script;
     ASSERT_EQ(std::system((common + " --dump " + (out / "end1.json") + " >/dev/null").c_str()), 0);
     ASSERT_EQ(std::system((common + " --dump " + (out / "end2.json") + " >/dev/null").c_str()), 0);
     std::string first = testsupport::ReadFile(out / "end1.json");

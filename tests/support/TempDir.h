@@ -2,41 +2,46 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 namespace testsupport {
 
-/// A fresh folder under /tmp, removed with everything in it.
+/// A fresh folder under the system's temp folder, removed with everything in it.
 class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "playhouse-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path = made ? made : pattern;
+        if (::mkdtemp(pattern.data())) path = pattern;
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string operator/(const std::string& rel) const { return (std::filesystem::path(path) / rel).string(); }
+    std::string operator/(const std::string& rel) const { return (path / rel).string(); }
 
-    /// Writes a file under the folder, making its parents.
+    /// Writes a file under the folder, making its parents; returns its path.
     std::string Write(const std::string& rel, const std::string& text) const {
-        std::filesystem::path p = std::filesystem::path(path) / rel;
+        std::filesystem::path p = path / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
         return p.string();
     }
 
-    std::string path;
+    std::filesystem::path path;
 };
 
-inline std::string ReadFile(const std::string& file) {
+inline std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& content) {
+    std::ofstream(file, std::ios::binary) << content;
 }
 
 } // namespace testsupport

@@ -6,16 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EnvOverride.h"
-#include "TempDir.h"
+#include "tests/support/EnvOverride.h"
+#include "tests/support/TempDir.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 
 using namespace engine;
-using engine::testing::EnvOverride;
-using engine::testing::ReadFile;
-using engine::testing::TempDir;
+using testsupport::EnvOverride;
+using testsupport::ReadFile;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {

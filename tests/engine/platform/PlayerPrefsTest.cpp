@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 
 using namespace engine;
-using engine::testing::ReadFile;
-using engine::testing::TempDir;
-using engine::testing::WriteFile;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {

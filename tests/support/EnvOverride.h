@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace engine::testing {
+namespace testsupport {
 
 /// Sets (or, with nullopt, unsets) an environment variable for one scope.
 class EnvOverride {
@@ -30,4 +30,4 @@ private:
     std::optional<std::string> previous;
 };
 
-} // namespace engine::testing
+} // namespace testsupport
