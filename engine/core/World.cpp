@@ -102,11 +102,12 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
     if (root->ownerScene == scene) return;
     if (root->ownerScene) std::erase(root->ownerScene->roots, t);
     scene->roots.push_back(t);
-    auto mark = [&](auto& self, Transform* x) -> void {
-        x->gameObject()->ownerScene = scene;
-        for (Transform* c : x->kids) self(self, c);
-    };
-    mark(mark, t);
+    SetSceneOf(t, scene);
+}
+
+void World::SetSceneOf(Transform* tree, Scene* scene) {
+    tree->gameObject()->ownerScene = scene;
+    for (Transform* c : tree->kids) SetSceneOf(c, scene);
 }
 
 // Objects ------------------------------------------------------------------
@@ -378,7 +379,7 @@ void World::DestroyGameObject(GameObject* go) {
 
     // Detach the root of the destroyed tree.
     Transform* t = go->tf;
-    SiblingsOf(t).erase(std::remove(SiblingsOf(t).begin(), SiblingsOf(t).end(), t), SiblingsOf(t).end());
+    std::erase(SiblingsOf(t), t);
     t->parentTf = nullptr;
 
     // Free children before parents.
@@ -401,18 +402,12 @@ void World::DestroyGameObject(GameObject* go) {
 std::vector<Transform*>& World::SiblingsOf(Transform* t) { return t->Siblings(); }
 
 void World::Reparent(Transform* child, Transform* newParent) {
-    auto& from = SiblingsOf(child);
-    from.erase(std::remove(from.begin(), from.end(), child), from.end());
+    std::erase(SiblingsOf(child), child);
     child->parentTf = newParent;
     GameObject* go = child->gameObject();
     if (newParent) {
         newParent->kids.push_back(child);
-        Scene* scene = newParent->gameObject()->ownerScene;
-        auto mark = [&](auto& self, Transform* x) -> void {
-            x->gameObject()->ownerScene = scene;
-            for (Transform* c : x->kids) self(self, c);
-        };
-        mark(mark, child);
+        SetSceneOf(child, newParent->gameObject()->ownerScene);
     } else {
         Scene* scene = go->ownerScene ? go->ownerScene : active;
         if (!scene) scene = CreateScene("Untitled");

@@ -114,6 +114,7 @@ private:
     void Compact(std::vector<Component*>& list, int Component::*slot);
     template <class F> void RunList(std::vector<Component*>& list, int Component::*slot, F call);
     std::vector<Transform*>& SiblingsOf(Transform* t);
+    void SetSceneOf(Transform* tree, Scene* scene);
 
     static World* current;
     World* previous;
