@@ -241,14 +241,14 @@ struct FieldCodec<Ref<U>> {
         if (!v.is_string() && !(v.is_object() && v.contains("resource")))
             return error = field_detail::Expected("a path, {\"resource\": path} or null", v), false;
         Ref<U>* slot = &out;
-        Json value = v;
+        const Json* value = &v; // the document outlives the load
         ctx.Later([slot, value, &ctx](std::string& err) {
-            Object* target = ctx.FindReferenced(value, err);
+            Object* target = ctx.FindReferenced(*value, err);
             if (!target) return false;
             U* typed = ReferencedAs<U>(target);
             if (!typed) {
-                err = "\"" + (value.is_string() ? value.get<std::string>() : value["resource"].dump()) + "\" has no " +
-                      ShortTypeName(typeid(U));
+                err = "\"" + (value->is_string() ? value->get<std::string>() : (*value)["resource"].dump()) +
+                      "\" has no " + ShortTypeName(typeid(U));
                 return false;
             }
             *slot = typed;

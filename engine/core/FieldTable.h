@@ -21,7 +21,8 @@ public:
     /// A scene path names a game object; {"resource": "path"} names a resource.
     /// Null with `error` set when nothing matches.
     virtual Object* FindReferenced(const Json& value, std::string& error) = 0;
-    /// Runs `resolve` after all objects exist; a false return is a load error.
+    /// Runs `resolve` after all objects exist, while the document being read
+    /// still lives; a false return is a load error.
     virtual void Later(std::function<bool(std::string& error)> resolve) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/ComponentRegistry.h"
@@ -14,73 +15,88 @@ namespace engine {
 
 namespace {
 
+/// The member of a JSON object, or null. One lookup instead of contains + [].
+const Json* Member(const Json& j, std::string_view key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 /// One load: builds objects, sets fields, resolves references at the end,
-/// and keeps the first error with where it happened.
+/// and keeps the first error with where it happened. Where is tracked as
+/// cheap views and pointers; the object's path is only spelled out for an error.
 class Builder final : public FieldReadContext {
 public:
     Builder(std::string fileName, Scene* target) : file(std::move(fileName)), scene(target) {}
 
-    // Where the next error is reported.
-    std::string objectPath, component, field;
+    struct Where {
+        Ref<GameObject> object;    // the object, once it exists
+        Transform* parent = nullptr; // else its parent and name
+        std::string_view name;
+        std::string_view component, field;
+    };
+    Where at;
+
+    void AtNew(Transform* parent, std::string_view name) { at = Where{nullptr, parent, name, {}, {}}; }
+    void AtObject(GameObject* go) { at = Where{go, nullptr, {}, {}, {}}; }
 
     bool Fail(const std::string& what) {
         if (failed) return false;
         failed = true;
+        std::string path;
+        if (at.object) path = at.object->Path();
+        else if (!at.name.empty()) path = (at.parent ? at.parent->gameObject()->Path() + "/" : "") + std::string(at.name);
         std::string where = file;
-        if (!objectPath.empty()) where += ": object '" + objectPath + "'";
-        if (!component.empty()) where += ", component " + component;
-        if (!field.empty()) where += ", field '" + field + "'";
+        if (!path.empty()) where += ": object '" + path + "'";
+        if (!at.component.empty()) where += ", component " + std::string(at.component);
+        if (!at.field.empty()) where += ", field '" + std::string(at.field) + "'";
         error = where + ": " + what;
         return false;
     }
 
     Object* FindReferenced(const Json& value, std::string& err) override {
         if (value.is_object()) {
-            const Json& res = value["resource"];
-            if (!res.is_string()) return err = "a resource reference needs a path text", nullptr;
-            Object* o = Resources::Load(res.get<std::string>());
-            if (!o) err = "no resource \"" + res.get<std::string>() + "\"";
+            const Json* res = Member(value, "resource");
+            if (!res || !res->is_string()) return err = "a resource reference needs a path text", nullptr;
+            Object* o = Resources::Load(res->get<std::string>());
+            if (!o) err = "no resource \"" + res->get<std::string>() + "\"";
             return o;
         }
-        std::string path = value.get<std::string>();
+        const std::string& path = value.get_ref<const std::string&>();
         Transform* found = ResolvePath(path);
         if (!found) err = "no object at \"" + path + "\"";
         return found ? found->gameObject() : nullptr;
     }
 
-    void Later(std::function<bool(std::string&)> resolve) override {
-        pending.push_back({objectPath, component, field, std::move(resolve)});
-    }
+    void Later(std::function<bool(std::string&)> resolve) override { pending.push_back({at, std::move(resolve)}); }
 
     Transform* ResolvePath(std::string_view path) {
         if (relativeToFirstRoot) {
             if (roots.empty()) return nullptr;
             return path.empty() ? roots.front()->transform() : roots.front()->transform()->Find(path);
         }
+        if (rootsByName.empty())
+            for (GameObject* r : roots) rootsByName[r->name()].push_back(r);
         auto slash = path.find('/');
         std::string_view first = path.substr(0, slash);
-        // Roots are matched the way Transform::Find matches children.
-        int index = 0;
+        // Roots are matched the way Transform::Find matches children: "Name" or "Name[i]".
+        std::size_t index = 0;
         std::string_view name = first;
         if (first.size() > 2 && first.back() == ']') {
             auto open = first.rfind('[');
             if (open != std::string_view::npos) {
                 name = first.substr(0, open);
-                index = std::atoi(std::string(first.substr(open + 1)).c_str());
+                index = static_cast<std::size_t>(std::atoi(std::string(first.substr(open + 1)).c_str()));
             }
         }
-        int seen = 0;
-        for (GameObject* r : roots)
-            if (r->name() == name && seen++ == index)
-                return slash == std::string_view::npos ? r->transform() : r->transform()->Find(path.substr(slash + 1));
-        return nullptr;
+        auto it = rootsByName.find(name);
+        if (it == rootsByName.end() || index >= it->second.size()) return nullptr;
+        Transform* root = it->second[index]->transform();
+        return slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1));
     }
 
     bool ResolveAll() {
         for (auto& p : pending) {
-            objectPath = p.objectPath;
-            component = p.component;
-            field = p.field;
+            at = p.at;
             std::string err;
             if (!p.resolve(err)) return Fail(err);
         }
@@ -107,10 +123,11 @@ public:
 
 private:
     struct Pending {
-        std::string objectPath, component, field;
+        Where at;
         std::function<bool(std::string&)> resolve;
     };
     std::vector<Pending> pending;
+    std::map<std::string, std::vector<GameObject*>, std::less<>> rootsByName;
 };
 
 const char* const ObjectKeys[] = {"name", "layer", "active", "position", "rotation", "scale",
@@ -126,66 +143,63 @@ bool KnownKey(const std::string& key, const char* const (&keys)[N]) {
 
 bool Builder::BuildObject(const Json& j, Transform* parent, GameObject** out) {
     if (!j.is_object()) return Fail("an object must be a JSON object, got " + std::string(j.type_name()));
-    std::string name = "GameObject";
-    if (j.contains("prefab") && j["prefab"].is_string()) name = j["prefab"].get<std::string>();
-    if (j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
-    objectPath = parent ? parent->gameObject()->Path() + "/" + name : name;
-    component.clear();
-    field.clear();
+    const Json* nameJ = Member(j, "name");
+    const Json* prefabJ = Member(j, "prefab");
+    std::string_view name = "GameObject";
+    if (prefabJ && prefabJ->is_string()) name = prefabJ->get_ref<const std::string&>();
+    if (nameJ && nameJ->is_string()) name = nameJ->get_ref<const std::string&>();
+    AtNew(parent, name);
     for (const auto& [key, value] : j.items())
         if (!KnownKey(key, ObjectKeys)) {
-            field = key;
+            at.field = key;
             return Fail("unknown key");
         }
-    if (j.contains("name") && !j["name"].is_string()) {
-        field = "name";
+    if (nameJ && !nameJ->is_string()) {
+        at.field = "name";
         return Fail("expected a text");
     }
 
     GameObject* go = nullptr;
-    if (j.contains("prefab")) {
-        const Json& p = j["prefab"];
-        field = "prefab";
-        if (!p.is_string()) return Fail("expected a resource path");
-        auto* prefab = Resources::Load<GameObject>(p.get<std::string>());
-        if (!prefab) return Fail("no prefab \"" + p.get<std::string>() + "\"");
-        field.clear();
+    if (prefabJ) {
+        at.field = "prefab";
+        if (!prefabJ->is_string()) return Fail("expected a resource path");
+        auto* prefab = Resources::Load<GameObject>(prefabJ->get_ref<const std::string&>());
+        if (!prefab) return Fail("no prefab \"" + prefabJ->get<std::string>() + "\"");
         go = CloneInto(prefab, parent, scene);
-        if (j.contains("name")) go->SetName(name);
+        if (nameJ) go->SetName(std::string(name));
         if (!parent) roots.push_back(go);
-        objectPath = go->Path();
+        AtObject(go);
         if (!ApplyCommon(j, go, true)) return false;
-        if (j.contains("overrides") && !ApplyOverrides(j["overrides"], go)) return false;
+        if (const Json* o = Member(j, "overrides"); o && !ApplyOverrides(*o, go)) return false;
     } else {
-        if (j.contains("overrides")) {
-            field = "overrides";
+        if (Member(j, "overrides")) {
+            at.field = "overrides";
             return Fail("only a prefab instance has overrides");
         }
         // A transform kind in the component list replaces the plain Transform.
         Transform* tf = nullptr;
         const ComponentType* tfType = nullptr;
-        if (j.contains("components") && j["components"].is_array())
-            for (const Json& c : j["components"])
-                if (c.is_object() && c.contains("type") && c["type"].is_string())
-                    if (const ComponentType* t = ComponentRegistry::Find(c["type"].get<std::string>());
+        if (const Json* comps = Member(j, "components"); comps && comps->is_array())
+            for (const Json& c : *comps)
+                if (const Json* type = c.is_object() ? Member(c, "type") : nullptr; type && type->is_string())
+                    if (const ComponentType* t = ComponentRegistry::Find(type->get_ref<const std::string&>());
                         t && t->isTransform && t->create && t != &ComponentTypeOf<Transform>()) {
                         tf = static_cast<Transform*>(t->create());
                         tfType = t;
                     }
-        go = World::Current().NewGameObject(name, parent, tf, tfType, scene);
+        go = World::Current().NewGameObject(std::string(name), parent, tf, tfType, scene);
         if (!parent) roots.push_back(go);
-        objectPath = go->Path();
+        AtObject(go);
         if (!ApplyCommon(j, go, true)) return false;
     }
 
-    if (j.contains("children")) {
-        const Json& kids = j["children"];
-        objectPath = go->Path();
-        if (!kids.is_array()) {
-            field = "children";
+    if (const Json* kids = Member(j, "children")) {
+        AtObject(go);
+        if (!kids->is_array()) {
+            at.field = "children";
             return Fail("expected a list");
         }
-        for (const Json& k : kids)
+        for (const Json& k : *kids)
             if (!BuildObject(k, go->transform(), nullptr)) return false;
     }
     if (out) *out = go;
@@ -194,12 +208,13 @@ bool Builder::BuildObject(const Json& j, Transform* parent, GameObject** out) {
 
 bool Builder::ApplyCommon(const Json& j, GameObject* go, bool allowComponents) {
     std::string err;
-    component.clear();
+    at.component = {};
     auto read = [&](const char* key, auto& value) {
-        field = key;
-        if (!j.contains(key)) return true;
+        const Json* v = Member(j, key);
+        if (!v) return true;
+        at.field = key;
         using V = std::decay_t<decltype(value)>;
-        if (!FieldCodec<V>::Read(j[key], value, *this, err)) return Fail(err);
+        if (!FieldCodec<V>::Read(*v, value, *this, err)) return Fail(err);
         return true;
     };
     int layer = go->layer();
@@ -210,7 +225,7 @@ bool Builder::ApplyCommon(const Json& j, GameObject* go, bool allowComponents) {
         !read("scale", scale))
         return false;
     if (layer < 0 || layer > 31) {
-        field = "layer";
+        at.field = "layer";
         return Fail("a layer is 0 to 31");
     }
     go->SetLayer(layer);
@@ -219,24 +234,25 @@ bool Builder::ApplyCommon(const Json& j, GameObject* go, bool allowComponents) {
     go->transform()->SetLocalScale(scale);
     if (!active) go->SetActive(false);
     else if (!go->activeSelf()) go->SetActive(true);
-    field.clear();
-    if (allowComponents && j.contains("components")) return ApplyComponents(j["components"], go, false);
+    at.field = {};
+    if (allowComponents)
+        if (const Json* comps = Member(j, "components")) return ApplyComponents(*comps, go, false);
     return true;
 }
 
 bool Builder::ApplyComponents(const Json& list, GameObject* go, bool overriding) {
-    field = "components";
+    at.field = "components";
     if (!list.is_array()) return Fail("expected a list");
-    field.clear();
+    at.field = {};
     for (const Json& c : list) {
-        component.clear();
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            return Fail("a component needs {\"type\": name}");
-        std::string typeName = c["type"].get<std::string>();
-        component = typeName;
+        at.component = {};
+        const Json* typeJ = c.is_object() ? Member(c, "type") : nullptr;
+        if (!typeJ || !typeJ->is_string()) return Fail("a component needs {\"type\": name}");
+        const std::string& typeName = typeJ->get_ref<const std::string&>();
+        at.component = typeName;
         for (const auto& [key, value] : c.items())
             if (key != "type" && key != "enabled" && key != "fields") {
-                field = key;
+                at.field = key;
                 return Fail("unknown key");
             }
         const ComponentType* type = ComponentRegistry::Find(typeName);
@@ -254,52 +270,55 @@ bool Builder::ApplyComponents(const Json& list, GameObject* go, bool overriding)
                 target = go->AddComponent(*type);
             }
         }
-        if (c.contains("enabled")) {
-            field = "enabled";
-            if (!c["enabled"].is_boolean()) return Fail("expected true or false");
-            target->SetEnabled(c["enabled"].get<bool>());
+        if (const Json* enabled = Member(c, "enabled")) {
+            at.field = "enabled";
+            if (!enabled->is_boolean()) return Fail("expected true or false");
+            target->SetEnabled(enabled->get<bool>());
+            at.field = {};
         }
-        field.clear();
-        if (!c.contains("fields")) continue;
-        const Json& fields = c["fields"];
-        if (!fields.is_object()) {
-            field = "fields";
+        const Json* fields = Member(c, "fields");
+        if (!fields) continue;
+        if (!fields->is_object()) {
+            at.field = "fields";
             return Fail("expected an object");
         }
         const FieldList* table = type->fields ? type->fields() : nullptr;
-        for (const auto& [key, value] : fields.items()) {
-            field = key;
+        void* self = type->self(target);
+        for (const auto& [key, value] : fields->items()) {
+            at.field = key;
             const FieldEntry* entry = table ? table->Find(key) : nullptr;
             if (!entry) return Fail("unknown field");
             if (entry->readOnly) return Fail("is state, not a field data can set");
             std::string err;
-            if (!entry->Read(type->self(target), value, *this, err)) return Fail(err);
+            if (!entry->Read(self, value, *this, err)) return Fail(err);
         }
-        field.clear();
+        at.field = {};
     }
-    component.clear();
+    at.component = {};
     return true;
 }
 
 bool Builder::ApplyOverrides(const Json& list, GameObject* root) {
-    field = "overrides";
+    AtObject(root);
+    at.field = "overrides";
     if (!list.is_array()) return Fail("expected a list");
     for (const Json& o : list) {
-        objectPath = root->Path();
-        field = "overrides";
-        if (!o.is_object() || !o.contains("path") || !o["path"].is_string())
-            return Fail("an override needs {\"path\": child path}");
+        AtObject(root);
+        at.field = "overrides";
+        const Json* pathJ = o.is_object() ? Member(o, "path") : nullptr;
+        if (!pathJ || !pathJ->is_string()) return Fail("an override needs {\"path\": child path}");
         for (const auto& [key, value] : o.items())
             if (!KnownKey(key, OverrideKeys)) {
-                field = key;
+                at.field = key;
                 return Fail("unknown key in an override");
             }
-        std::string path = o["path"].get<std::string>();
+        const std::string& path = pathJ->get_ref<const std::string&>();
         Transform* t = path.empty() ? root->transform() : root->transform()->Find(path);
         if (!t) return Fail("no child \"" + path + "\" in the prefab");
-        objectPath = t->gameObject()->Path();
+        AtObject(t->gameObject());
         if (!ApplyCommon(o, t->gameObject(), false)) return false;
-        if (o.contains("components") && !ApplyComponents(o["components"], t->gameObject(), true)) return false;
+        if (const Json* comps = Member(o, "components"); comps && !ApplyComponents(*comps, t->gameObject(), true))
+            return false;
     }
     return true;
 }
@@ -332,11 +351,11 @@ bool SceneLoader::LoadInto(Scene* scene, const Json& document, const std::string
     else {
         for (const auto& [key, value] : document.items())
             if (key != "objects") {
-                b.field = key;
+                b.at.field = key;
                 ok = b.Fail("unknown key");
                 break;
             }
-        const Json* objects = ok && document.contains("objects") ? &document["objects"] : nullptr;
+        const Json* objects = ok ? Member(document, "objects") : nullptr;
         if (ok && objects && !objects->is_array()) ok = b.Fail("\"objects\" must be a list");
         if (ok && objects)
             for (const Json& o : *objects)
