@@ -2,11 +2,14 @@
 
 #include <charconv>
 
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/RunnerSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
+#include "kit/SoundKit.h"
+#include "services/ServiceRegistration.h"
 
 namespace playhouse {
 
@@ -28,6 +31,9 @@ void Game::RegisterAll() {
             return true;
         },
         "integer: every random draw of the run comes from one generator seeded by it (default 1)");
+    BramwickKit::RegisterKitComponents();
+    services::RegisterServiceComponents();
+    services::RegisterServiceSettings();
 }
 
 bool Game::ApplySettings(const std::vector<std::string>& settings) {
@@ -48,6 +54,8 @@ bool Game::Start() {
         Debug::LogError("The build list has no scenes");
         return false;
     }
+    // Every sound is rendered up front, on all cores, so no scene waits for one.
+    engine::SoundLibrary::Preload();
     return engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single) != nullptr;
 }
 

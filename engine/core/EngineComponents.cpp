@@ -1,5 +1,19 @@
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -9,6 +23,20 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Transform>("Transform");
     ComponentRegistry::Register<RectTransform>("RectTransform");
     ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
+    AssetRegistry::Register<PhysicMaterial>("PhysicMaterial");
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<Light>("Light");
+    AssetRegistry::Register<Material>("Material");
+    AssetRegistry::Register<RenderTexture>("RenderTexture");
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+    ComponentRegistry::Register<AudioListener>("AudioListener");
+    RegisterAudio(); // the "Sounds/" resources and the audio= setting
 }
 
 } // namespace engine

@@ -34,10 +34,10 @@ public:
     void reset() { life.reset(); }
     const std::shared_ptr<ObjectLife>& LifeBlock() const { return life; }
 
-    template <class U>
-    bool operator==(const Ref<U>& other) const { return get() == other.get(); }
-    bool operator==(const T* other) const { return get() == other; }
-    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
     std::shared_ptr<ObjectLife> life;

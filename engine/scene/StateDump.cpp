@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
+#include "engine/input/ScreenPoint.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/scene/Resources.h"
@@ -23,7 +24,7 @@ Json DumpObject(GameObject* go, DumpRefs& refs) {
     Vector3 p = go->transform()->position(), s = go->transform()->localScale();
     o["position"] = FieldCodec<Vector3>::Write(p, refs);
     o["scale"] = FieldCodec<Vector3>::Write(s, refs);
-    std::optional<Vector2> screen = StateDump::screenPoint ? StateDump::screenPoint(go) : std::nullopt;
+    std::optional<Vector2> screen = ScreenPointOf(go);
     o["screen"] = screen ? FieldCodec<Vector2>::Write(*screen, refs) : Json(nullptr);
     Json comps = Json::array();
     for (const auto& c : go->components()) {

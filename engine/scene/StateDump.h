@@ -27,8 +27,6 @@ public:
     /// How a reference field is written: an object path, {"resource": path}, or null.
     static Json ReferenceTo(const Object* object);
 
-    /// Where the main camera sees a world point; set by the renderer.
-    static inline std::function<std::optional<Vector2>(const GameObject*)> screenPoint;
     /// The game's state for "gameState"; null while nothing sets it.
     static inline std::function<Json()> gameState;
 };

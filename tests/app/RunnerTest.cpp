@@ -6,6 +6,13 @@
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/World.h"
+#include "engine/input/EventHandlers.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/scene/StateDump.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/time/Time.h"
@@ -67,7 +74,9 @@ TEST_F(AppRunner, BadStepsStopTheRunWithAnError) {
         {"negative wait", json{{"wait", -1}}, "\"wait\" takes seconds"},
         {"two keys", json{{"wait", 1}, {"dump", "x"}}, "a step is an object with one key"},
         {"bad setting", json{{"set", {{"screen", "huge"}}}}, "Bad value for setting screen"},
-        {"not yet built", json{{"tap", "PersistentScene:/GameManager"}}, "\"tap\" is not available"},
+        {"missing target", json{{"tap", "PersistentScene:/Nobody"}}, "no object PersistentScene:/Nobody"},
+        {"finger on a wait", json{{"wait", 1}, {"finger", 1}}, "\"finger\" belongs to a pointer step"},
+        {"bad key", json{{"key", "home"}}, "the only key is \"back\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +87,47 @@ TEST_F(AppRunner, BadStepsStopTheRunWithAnError) {
         EXPECT_FALSE(runner.Run());
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << (log.Records().empty() ? "" : log.Records()[0].message);
     }
+}
+
+/// Counts what a finger does to it, with the frame of each call.
+class Counter : public Component, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler,
+                public IEndDragHandler {
+public:
+    void OnPointerClick(PointerEventData&) override { calls.push_back("click@" + std::to_string(Time::frameCount())); }
+    void OnBeginDrag(PointerEventData&) override { calls.push_back("begin@" + std::to_string(Time::frameCount())); }
+    void OnDrag(PointerEventData&) override { ++drags; }
+    void OnEndDrag(PointerEventData& e) override {
+        calls.push_back("end@" + std::to_string(Time::frameCount()));
+        endedAt = e.position;
+    }
+    std::vector<std::string> calls;
+    int drags = 0;
+    Vector2 endedAt;
+};
+
+TEST_F(AppRunner, PointerStepsFollowTheFrameTiming) {
+    World world;
+    GameObject* canvas = RectTransform::CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = RectTransform::CreateObject("Panel", canvas->transform());
+    static_cast<RectTransform*>(panel->transform())->SetSizeDelta({400, 400});
+    panel->AddComponent<Graphic>();
+    auto* counter = panel->AddComponent<Counter>();
+    FrameLoop::Step(1.0f / 60);
+    std::string path = StateDump::PathOf(panel);
+    playhouse::ScriptRunner runner;
+    json steps = json::array({json{{"tap", path}},
+                              json{{"drag", {{"from", path}, {"to", json::array({1100, 600})}, {"seconds", 0.1}}},
+                                   {"finger", 2}}});
+    ASSERT_TRUE(runner.LoadJson(json{{"steps", steps}}, "s.json"));
+    ASSERT_TRUE(runner.Run());
+    // Tap: down on frame 2, up (and the click) on frame 3. Drag: down on 4,
+    // at least ten moves (frames 5–14; the first past the threshold begins it),
+    // up on 15.
+    EXPECT_EQ(counter->calls, (std::vector<std::string>{"click@3", "begin@5", "end@15"}));
+    EXPECT_EQ(counter->drags, 10);
+    EXPECT_NEAR(counter->endedAt.x, 1100, 1e-3);
+    EXPECT_EQ(Time::frameCount(), 15);
 }
 
 TEST_F(AppRunner, SameSeedSameRunOfTheBinary) {

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundSynth.h"
+
+namespace engine {
+
+/// The game's synthesised sounds. A recipe data/sounds/<P>.json is the
+/// resource "Sounds/<P>": `Resources::Load<AudioClip>("Sounds/OnTapSound")`
+/// renders data/sounds/OnTapSound.json on first use, and scene files refer
+/// to it as {"resource": "Sounds/OnTapSound"}. The clip is named after the
+/// file ("OnTapSound").
+class SoundLibrary {
+public:
+    static constexpr std::string_view Prefix = "Sounds/";
+
+    /// The recipes' folder, <data>/sounds.
+    static std::string Folder();
+    /// Resource paths of every recipe, sorted ("Sounds/Music/SunnyDay" …).
+    static std::vector<std::string> List();
+    /// Reads and renders one recipe by resource path. Thread-safe.
+    static bool RenderPath(std::string_view path, RenderedSound& out, std::string& error);
+    /// The clip of a resource path, null when there is no such recipe (an
+    /// invalid recipe is logged as an error). Uses what Preload rendered.
+    static std::unique_ptr<AudioClip> Make(std::string_view path);
+    /// Renders every recipe of the folder on worker threads (0: one per
+    /// core) so later loads only wrap the samples. Returns the recipes rendered.
+    static int Preload(int threads = 0);
+};
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/PointerEventData.h"
+
+namespace engine {
+
+class Collider2D;
+class Graphic;
+
+/// Turns fingers into pointer events: down, up, click (released on the
+/// pressed object without a drag), begin drag once the finger has moved the
+/// drag threshold, drag, end drag. What a finger touches is found by a ray
+/// cast over the UI (above the world, in canvas order) and the 2D touch
+/// areas along the main camera's ray (nearest first). Each finger is its own
+/// gesture; an object dragged by one finger ignores the others.
+class EventSystem {
+public:
+    /// The current world's event system.
+    static EventSystem& Current();
+
+    /// Movement before a press turns into a drag, in pixels at 1080 pixels of
+    /// screen height (scaled with the screen).
+    float pixelDragThreshold = 10;
+
+    /// Everything under a screen point, best first.
+    void RaycastAll(const Vector2& screen, std::vector<RaycastResult>& results);
+    /// The gesture of a finger that is down, or null.
+    PointerEventData* GetPointer(int pointerId);
+    int PointerCount() const { return static_cast<int>(pointers.size()); }
+    /// Whether some finger drags this object.
+    bool IsDragged(const GameObject* object) const;
+
+    void Process(const PointerInput& input);
+    void AddTouchArea(Collider2D* area);
+    void RemoveTouchArea(Collider2D* area);
+    void AddGraphic(Graphic* graphic);
+    void RemoveGraphic(Graphic* graphic);
+
+    // The per-frame input of the world, drained by its Input phase.
+    std::vector<PointerInput> pendingPointers;
+    std::vector<KeyCode> pendingKeys, keysThisFrame;
+    void BeginFrame();
+
+private:
+    void Down(PointerEventData& d);
+    void Move(PointerEventData& d);
+    void Up(PointerEventData& d);
+    RaycastResult FirstHit(const Vector2& screen);
+    float DragThreshold() const;
+
+    std::map<int, PointerEventData> pointers; // node addresses stay put for handlers
+    std::vector<Collider2D*> touchAreas;
+    std::vector<Graphic*> graphics;
+    std::vector<RaycastResult> hits;
+};
+
+} // namespace engine

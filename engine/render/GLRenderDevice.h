@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+/// The device over OpenGL 3.3 core or OpenGL ES 3.0 (whichever the context
+/// is); the shaders get the matching #version line. Every call makes the
+/// context current first, so an offscreen and a window context can coexist.
+class GLRenderDevice final : public RenderDevice {
+public:
+    /// Takes over the context; null with `error` set when it cannot be used.
+    static std::unique_ptr<GLRenderDevice> Create(std::unique_ptr<GLContext> context, std::string& error);
+    ~GLRenderDevice() override;
+
+    std::string description() const override;
+
+    MeshHandle CreateMesh(const MeshData& data) override;
+    void DestroyMesh(MeshHandle mesh) override;
+    ShaderHandle CreateShader(const ShaderSource& source, std::string& error) override;
+    void DestroyShader(ShaderHandle shader) override;
+    RenderTargetHandle CreateRenderTarget(int width, int height, int samples, std::string& error) override;
+    void DestroyRenderTarget(RenderTargetHandle target) override;
+
+    void BeginPass(RenderTargetHandle target, const Viewport& viewport) override;
+    void Clear(const Color* color, bool depth) override;
+    void SetLighting(const FrameLighting& lighting) override;
+    void Draw(const DrawCall& call) override;
+    void EndPass() override;
+    bool ReadPixels(RenderTargetHandle target, Image& out) override;
+
+    struct State; // GL names, kept out of this header
+
+private:
+    explicit GLRenderDevice(std::unique_ptr<GLContext> context);
+    std::unique_ptr<GLContext> context;
+    std::unique_ptr<State> gl;
+};
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/render/Material.h"
+
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+void Material::ColorProperty::Fields(FieldTable<ColorProperty>& t) {
+    t.Field("name", &ColorProperty::name);
+    t.Field("value", &ColorProperty::value);
+}
+
+void Material::Fields(FieldTable<Material>& t) {
+    t.Field("_Color", &Material::mainColor);
+    t.Field("_TintColor", &Material::tintColor);
+    t.Field("colors", &Material::colors);
+}
+
+Color Material::GetColor(std::string_view property) const {
+    if (property == "_Color") return mainColor;
+    if (property == "_TintColor") return tintColor;
+    for (const auto& c : colors)
+        if (c.name == property) return c.value;
+    return Color::black();
+}
+
+void Material::SetColor(std::string_view property, const Color& value) {
+    if (property == "_Color") mainColor = value;
+    else if (property == "_TintColor") tintColor = value;
+    else {
+        for (auto& c : colors)
+            if (c.name == property) {
+                c.value = value;
+                return;
+            }
+        colors.push_back({std::string(property), value});
+    }
+}
+
+bool Material::HasProperty(std::string_view property) const {
+    if (property == "_Color" || property == "_TintColor") return true;
+    for (const auto& c : colors)
+        if (c.name == property) return true;
+    return false;
+}
+
+std::unique_ptr<Material> Material::Clone() const {
+    auto copy = std::make_unique<Material>();
+    copy->mainColor = mainColor;
+    copy->tintColor = tintColor;
+    copy->colors = colors;
+    copy->SetName(name() + " (Instance)");
+    return copy;
+}
+
+Material& Material::Default() {
+    static Material* white = [] {
+        auto* m = new Material(); // lives as long as the process: renderers may outlive any world
+        m->SetName("Default-Material");
+        return m;
+    }();
+    return *white;
+}
+
+} // namespace engine

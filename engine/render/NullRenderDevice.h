@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+/// For headless runs: hands out names, draws nothing (it only counts draws).
+class NullRenderDevice final : public RenderDevice {
+public:
+    std::string description() const override { return "null"; }
+    bool isNull() const override { return true; }
+    MeshHandle CreateMesh(const MeshData&) override { return {++next}; }
+    void DestroyMesh(MeshHandle) override {}
+    ShaderHandle CreateShader(const ShaderSource&, std::string&) override { return {++next}; }
+    void DestroyShader(ShaderHandle) override {}
+    RenderTargetHandle CreateRenderTarget(int, int, int, std::string&) override { return {++next}; }
+    void DestroyRenderTarget(RenderTargetHandle) override {}
+    void BeginPass(RenderTargetHandle, const Viewport&) override {}
+    void Clear(const Color*, bool) override {}
+    void SetLighting(const FrameLighting&) override {}
+    void Draw(const DrawCall&) override { ++drawCalls; }
+    void EndPass() override {}
+    bool ReadPixels(RenderTargetHandle, Image&) override { return false; }
+
+private:
+    std::uint32_t next = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Mesh;
+
+/// Opaque names of device objects; 0 is "none".
+struct MeshHandle {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+struct ShaderHandle {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+/// Id 0 is the default framebuffer (a window's back buffer).
+struct RenderTargetHandle {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+struct Vertex {
+    float px, py, pz;
+    float nx, ny, nz;
+    float u, v;
+};
+
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices; ///< triangles
+};
+
+/// Shader bodies in GLSL ES 3.00 without the #version line; the device adds
+/// the line (and precision) its context needs. Attributes: aPosition (0),
+/// aNormal (1), aUV (2). Uniforms: uMVP, uModel, uNormalMatrix, uColor,
+/// uParams, uLightDir, uLightColor, uAmbient.
+struct ShaderSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+/// One directional light and the ambient term, for a whole pass.
+struct FrameLighting {
+    Vector3 lightDirection{0.0f, -1.0f, 0.0f}; ///< where the light travels
+    Color lightColor = Color::black();         ///< colour × intensity
+    Color ambient = Color::white();            ///< colour × intensity
+};
+
+enum class BlendMode { Opaque, Alpha };
+enum class CullMode { Back, None };
+
+struct DrawState {
+    bool depthTest = true;
+    bool depthWrite = true;
+    BlendMode blend = BlendMode::Opaque;
+    CullMode cull = CullMode::Back;
+    bool mirrored = false; ///< negative scale turns the winding around
+};
+
+struct DrawCall {
+    MeshHandle mesh;
+    ShaderHandle shader;
+    Matrix4x4 model = Matrix4x4::identity();
+    Matrix4x4 viewProjection = Matrix4x4::identity();
+    Matrix4x4 normalMatrix = Matrix4x4::identity();
+    Color color = Color::white();
+    Vector4 params; ///< for the shader: sprite shape and size
+    DrawState state;
+};
+
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// What the renderer needs of a graphics API. Meshes and shaders are uploaded
+/// once and cached here by the mesh's id and the source's address.
+class RenderDevice {
+public:
+    RenderDevice() = default;
+    virtual ~RenderDevice() = default;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    virtual std::string description() const = 0;
+    virtual bool isNull() const { return false; }
+
+    virtual MeshHandle CreateMesh(const MeshData& data) = 0;
+    virtual void DestroyMesh(MeshHandle mesh) = 0;
+    /// An invalid handle and `error` set when the source does not compile.
+    virtual ShaderHandle CreateShader(const ShaderSource& source, std::string& error) = 0;
+    virtual void DestroyShader(ShaderHandle shader) = 0;
+    /// Colour (RGBA8) and depth; `samples` > 1 asks for multisampling,
+    /// resolved at EndPass.
+    virtual RenderTargetHandle CreateRenderTarget(int width, int height, int samples, std::string& error) = 0;
+    virtual void DestroyRenderTarget(RenderTargetHandle target) = 0;
+
+    virtual void BeginPass(RenderTargetHandle target, const Viewport& viewport) = 0;
+    /// Clears the viewport: colour when `color` is given, depth when asked.
+    virtual void Clear(const Color* color, bool depth) = 0;
+    virtual void SetLighting(const FrameLighting& lighting) = 0;
+    virtual void Draw(const DrawCall& call) = 0;
+    virtual void EndPass() = 0;
+    /// The whole target as RGBA8, top row first; false when there is nothing to read.
+    virtual bool ReadPixels(RenderTargetHandle target, Image& out) = 0;
+
+    MeshHandle MeshFor(const Mesh& mesh);
+    /// Invalid when the source fails to compile (logged once).
+    ShaderHandle ShaderFor(const ShaderSource& source);
+
+    /// Draw calls since the counter was last reset; for tests and benchmarks.
+    int drawCalls = 0;
+
+private:
+    std::unordered_map<std::uint64_t, MeshHandle> meshes;
+    std::unordered_map<const ShaderSource*, ShaderHandle> shaders;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Renderer;
+
+/// The render state of one world: its enabled cameras, renderers and lights.
+/// Made on first use (a camera, renderer or light waking up); it then hooks
+/// the frame's render phase and answers the dump's screen points.
+///
+/// A frame draws, with the frame device (nothing at all on the null device):
+/// the cameras with target textures, then the screen cameras, each in depth
+/// order; then the overlays (the UI) over the whole screen.
+class RenderSystem {
+public:
+    RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void Add(Camera* camera);
+    void Remove(Camera* camera);
+    void Add(Renderer* renderer);
+    void Remove(Renderer* renderer);
+    void Add(Light* light);
+    void Remove(Light* light);
+    /// Enabled cameras in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameraList; }
+
+    /// Drawn after the screen cameras with the whole screen as viewport.
+    using Overlay = std::function<void(RenderDevice& device, const Viewport& screen)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+
+    /// The frame's render phase.
+    void RenderFrame();
+    /// Every camera aimed at the screen, by depth, then the overlays, into
+    /// `target` (0: the default framebuffer) of `width` × `height`.
+    void RenderScreen(const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target, int width, int height);
+    /// One camera into its target texture, else into the default framebuffer.
+    void RenderCameraNow(Camera& camera, const std::shared_ptr<RenderDevice>& device);
+    /// One camera's draws, culled and sorted.
+    void BuildDrawList(const Camera& camera, DrawList& out) const;
+
+    struct Stats {
+        double drawListUs = 0.0; ///< CPU time spent building draw lists
+        int drawn = 0;
+        int culled = 0;
+    };
+    /// Since the last ResetStats (each frame starts it again).
+    Stats stats;
+    void ResetStats() { stats = {}; }
+
+private:
+    void RenderCamera(const Camera& camera, RenderDevice& device, RenderTargetHandle target, int width, int height);
+    std::vector<Camera*> SortedCameras(bool withTexture) const;
+
+    std::vector<Camera*> cameraList;
+    std::vector<Renderer*> rendererList;
+    std::vector<Light*> lightList;
+    std::vector<std::pair<int, Overlay>> overlays;
+    int nextOverlay = 0;
+    DrawList scratch;
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+namespace {
+
+// GLSL ES 3.00 and GLSL 3.30 alike; the device adds the #version line.
+constexpr const char* MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uMVP;
+uniform mat4 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUV = aUV;
+    gl_Position = uMVP * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* LitFragment = R"(
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    // Half-Lambert, squared: the light wraps round, so no side goes black.
+    float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+    wrap *= wrap;
+    // A little more ambient from above than from below.
+    vec3 ambient = uAmbient * (0.85 + 0.15 * (n.y * 0.5 + 0.5));
+    vec3 lit = uColor.rgb * (ambient + uLightColor * wrap);
+    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+}
+)";
+
+constexpr const char* SpriteFragment = R"(
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec4 uParams;
+out vec4 fragColor;
+void main() {
+    if (uParams.x < 0.5) {
+        fragColor = uColor;
+        return;
+    }
+    vec2 size = uParams.zw;
+    vec2 p = (vUV - 0.5) * size;
+    float d;
+    if (uParams.x < 1.5) {
+        d = length(p) - 0.5 * min(size.x, size.y);
+    } else {
+        float r = min(uParams.y, 0.5 * min(size.x, size.y));
+        vec2 q = abs(p) - (0.5 * size - vec2(r));
+        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    }
+    float alpha = clamp(0.5 - d / max(fwidth(d), 1e-6), 0.0, 1.0);
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(uColor.rgb, uColor.a * alpha);
+}
+)";
+
+} // namespace
+
+const ShaderSource Lit{"Lit", MeshVertex, LitFragment};
+const ShaderSource Sprite{"Sprite", MeshVertex, SpriteFragment};
+
+} // namespace engine::shaders

@@ -1,0 +1,50 @@
+#include "kit/SceneSound.h"
+
+#include "engine/core/FieldCodec.h"
+
+void SceneSound::Fields(engine::FieldTable<SceneSound>& t) {
+    t.Field("GenericButton", &SceneSound::GenericButton);
+    t.Field("OpenWindow", &SceneSound::OpenWindow);
+    t.Field("CloseWindow", &SceneSound::CloseWindow);
+    t.Field("ParentalGateRightButton", &SceneSound::ParentalGateRightButton);
+    t.Field("ParentalGateWrongButton", &SceneSound::ParentalGateWrongButton);
+    t.Field("ParentalGateSuccess", &SceneSound::ParentalGateSuccess);
+    t.Field("ChangeRoom", &SceneSound::ChangeRoom);
+    t.Field("MoreApps", &SceneSound::MoreApps);
+    t.Field("KidNormalSounds", &SceneSound::KidNormalSounds);
+    t.Field("KidHappy", &SceneSound::KidHappy);
+    t.Field("KidDrinking", &SceneSound::KidDrinking);
+    t.Field("KidEating", &SceneSound::KidEating);
+    t.Field("KidSleeping", &SceneSound::KidSleeping);
+    t.Field("OpenDoor", &SceneSound::OpenDoor);
+    t.Field("CloseDoor", &SceneSound::CloseDoor);
+    t.Field("OnTapSound", &SceneSound::OnTapSound);
+    t.Field("OnSuccess", &SceneSound::OnSuccess);
+    t.Field("OnCharacterCaptured", &SceneSound::OnCharacterCaptured);
+    t.Field("OnSmoke", &SceneSound::OnSmoke);
+    t.Field("OnDrag", &SceneSound::OnDrag);
+    t.Field("OnDrop", &SceneSound::OnDrop);
+    t.Field("OnWaterCharacter", &SceneSound::OnWaterCharacter);
+    t.Field("OnBucketRefilling", &SceneSound::OnBucketRefilling);
+    t.Field("OnTreeTremble", &SceneSound::OnTreeTremble);
+    t.Field("OnBirdAppears", &SceneSound::OnBirdAppears);
+    t.Field("OnWateringPlants", &SceneSound::OnWateringPlants);
+    t.Field("BusHorn", &SceneSound::BusHorn);
+    t.Field("ChildrenPlaying", &SceneSound::ChildrenPlaying);
+    t.Field("OnTrainStarted", &SceneSound::OnTrainStarted);
+    t.Field("OnMagicWandTouched", &SceneSound::OnMagicWandTouched);
+    t.Field("OnRobotEnabled", &SceneSound::OnRobotEnabled);
+    t.Field("OnSkateRolling", &SceneSound::OnSkateRolling);
+    t.Field("OnLiquidRefill", &SceneSound::OnLiquidRefill);
+    t.Field("OnFoodRefill", &SceneSound::OnFoodRefill);
+    t.Field("JarRefill", &SceneSound::JarRefill);
+    t.Field("OnFaucetTap", &SceneSound::OnFaucetTap);
+    t.Field("OnOvenFinished", &SceneSound::OnOvenFinished);
+    t.Field("OnTheatreOpen", &SceneSound::OnTheatreOpen);
+    t.Field("OnTapMobile", &SceneSound::OnTapMobile);
+    t.Field("OnTapAlarmClock", &SceneSound::OnTapAlarmClock);
+    t.Field("BedRocking", &SceneSound::BedRocking);
+    t.Field("OnTapSoap", &SceneSound::OnTapSoap);
+    t.Field("ToiletFlush", &SceneSound::ToiletFlush);
+    t.Field("FrogRibbit", &SceneSound::FrogRibbit);
+}
