@@ -8,7 +8,7 @@
 #include "engine/platform/RunnerSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
-#include "kit/SoundKit.h"
+#include "kit/KitComponents.h"
 #include "services/ServiceRegistration.h"
 
 namespace playhouse {

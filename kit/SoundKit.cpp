@@ -139,9 +139,4 @@ void SoundKit::Announce(PreferenceEvent& event, const char* what, bool value) {
     engine::Debug::Log(text);
 }
 
-void RegisterKitComponents() {
-    engine::ComponentRegistry::Register<SoundKit>("SoundKit");
-    engine::ComponentRegistry::Register<SceneSound>("SceneSound");
-}
-
 } // namespace BramwickKit

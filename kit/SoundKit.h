@@ -81,7 +81,4 @@ private:
     void Announce(PreferenceEvent& event, const char* what, bool value);
 };
 
-/// The kit's components by the names scene files use.
-void RegisterKitComponents();
-
 } // namespace BramwickKit

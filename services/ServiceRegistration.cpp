@@ -41,7 +41,6 @@ void RegisterServiceSettings() {
 void RegisterServiceComponents() {
     engine::ComponentRegistry::Register<FirebaseManager>("FirebaseManager");
     engine::ComponentRegistry::Register<ServicesStarter>("ServicesStarter");
-    engine::ComponentRegistry::Register<BramwickKit::AnalyticsKit>("AnalyticsKit");
     BramwickKit::AnalyticsKit::SetSink([](const std::string& name, const BramwickKit::AnalyticsData& data) {
         sdk::ServiceClients::Current().engineAnalytics().CustomEvent(name, data);
     });

@@ -10,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
+#include "kit/KitComponents.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/FrameLoop.h"
