@@ -8,6 +8,7 @@
 #include "engine/platform/RunnerSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
+#include "game/GameComponents.h"
 #include "kit/KitComponents.h"
 #include "services/ServiceRegistration.h"
 
@@ -34,6 +35,7 @@ void Game::RegisterAll() {
     BramwickKit::RegisterKitComponents();
     services::RegisterServiceComponents();
     services::RegisterServiceSettings();
+    game::RegisterGameComponents();
 }
 
 bool Game::ApplySettings(const std::vector<std::string>& settings) {

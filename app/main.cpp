@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,21 +11,52 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunnerSettings.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/StateDump.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/window/Window.h"
 
 namespace {
 
 void Usage() {
     std::printf(
-        "usage: playhouse [--headless] [--script FILE] [--dump FILE] [--set key=value]...\n"
+        "usage: playhouse [--headless] [--window WxH] [--fullscreen] [--script FILE] [--dump FILE] [--set key=value]...\n"
         "  --headless     run without a window, as fast as it can\n"
+        "  --window WxH   the window's size in pixels (default: 16:9, most of the display)\n"
+        "  --fullscreen   start fullscreen (F11 or Alt+Enter switch)\n"
         "  --script FILE  play a scenario {\"steps\": [...]}\n"
         "  --dump FILE    write the state of the run at its end\n"
         "  --set k=v      change a runner setting:\n");
     for (const auto& [key, help] : engine::RunnerSettings::List()) std::printf("      %-14s %s\n", key.c_str(), help.c_str());
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        h = std::stoi(text.substr(x + 1), &used);
+        return used == text.size() - x - 1 && w > 0 && h > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// The demo scenario with its pictures and dumps put in the data folder.
+nlohmann::json DemoScript(const std::string& file) {
+    nlohmann::json doc;
+    if (!engine::SceneLoader::ReadJsonFile(file, doc)) return doc;
+    if (doc.is_object() && doc.contains("steps") && doc["steps"].is_array())
+        for (auto& step : doc["steps"])
+            for (const char* kind : {"screenshot", "dump"})
+                if (step.is_object() && step.contains(kind) && step[kind].is_string() &&
+                    !std::filesystem::path(step[kind].get<std::string>()).is_absolute())
+                    step[kind] = engine::Application::persistentDataPath() + "/" + step[kind].get<std::string>();
+    return doc;
 }
 
 } // namespace
@@ -31,6 +64,7 @@ void Usage() {
 int main(int argc, char** argv) {
     playhouse::Game::RegisterAll();
     bool headless = false;
+    engine::WindowOptions windowOptions;
     std::string script, dump;
     std::vector<std::string> settings;
     for (int i = 1; i < argc; ++i) {
@@ -43,6 +77,13 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--headless") headless = true;
+        else if (a == "--fullscreen") windowOptions.fullscreen = true;
+        else if (a == "--window") {
+            if (!ParseSize(value("--window"), windowOptions.width, windowOptions.height)) {
+                std::fprintf(stderr, "--window takes WxH, e.g. 1280x720\n");
+                return 2;
+            }
+        }
         else if (a == "--script") script = value("--script");
         else if (a == "--dump") dump = value("--dump");
         else if (a == "--set") settings.emplace_back(value("--set"));
@@ -60,22 +101,36 @@ int main(int argc, char** argv) {
     engine::Random::InitState(1);
     if (!playhouse::Game::ApplySettings(settings)) return 2;
 
-    // There is no window yet: without a scenario the game plays its demo
-    // headless and says where the result went.
-    bool demo = false;
-    if (!headless || script.empty()) {
-        if (!headless) std::printf("No window in this build yet: running headless.\n");
-        if (script.empty()) {
-            demo = true;
-            script = engine::Application::dataPath() + "/scripts/demo.json";
-            if (dump.empty()) dump = engine::Application::persistentDataPath() + "/demo-dump.json";
+    // Without a display the game plays its demo headless and says where the result went.
+    std::unique_ptr<engine::Window> window;
+    if (!headless) {
+        std::string why = "no display: DISPLAY and WAYLAND_DISPLAY are unset";
+        if (engine::Window::DisplayAvailable()) window = engine::Window::Open(windowOptions, why);
+        if (window) {
+            std::printf("Window %dx%d (%s)\n", window->pixelWidth(), window->pixelHeight(), window->description().c_str());
+        } else {
+            std::printf("No window (%s): running %s headless.\n", why.c_str(),
+                        script.empty() ? "the built-in demo" : "the script");
+            std::fflush(stdout);
+            headless = true;
         }
+    }
+    bool demo = false;
+    if (headless && script.empty()) {
+        demo = true;
+        script = engine::Application::dataPath() + "/scripts/demo.json";
+        if (dump.empty()) dump = engine::Application::persistentDataPath() + "/demo-dump.json";
     }
 
     if (!playhouse::Game::Start()) return 1;
-    playhouse::ScriptRunner runner;
-    if (!runner.Load(script)) return 2;
-    bool ok = runner.Run();
+    bool ok = true;
+    if (window && script.empty()) {
+        window->RunUntilClosed();
+    } else {
+        playhouse::ScriptRunner runner;
+        if (demo ? !runner.LoadJson(DemoScript(script), script) : !runner.Load(script)) return 2;
+        ok = runner.Run();
+    }
     // A run always takes at least the frame that activates the first scene.
     if (engine::Time::frameCount() == 0) engine::FrameLoop::Step(1.0f / 60.0f);
     if (!dump.empty()) {

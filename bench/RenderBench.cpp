@@ -1,5 +1,6 @@
 // Offscreen frames of the render test scene at 1920 × 1080 on the GL device,
-// and the CPU share of them spent building draw lists.
+// and the CPU share of them spent building draw lists; then the same scene
+// under a UI of 200 images and 20 texts, and the CPU time of the UI's draw list.
 #include <cstdio>
 #include <string>
 
@@ -13,12 +14,44 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace {
 
 constexpr int WarmUpFrames = 20;
 constexpr int Frames = 300;
 constexpr int Width = 1920, Height = 1080;
+constexpr int UiImages = 200, UiTexts = 20;
+
+/// A grid of shapes and a column of labels over the whole screen.
+void BuildUi() {
+    auto* canvas = engine::RectTransform::CreateObject("Canvas")->AddComponent<engine::Canvas>();
+    const char* sprites[] = {"Rect", "RoundedRect", "Circle", "Cloud", "Star", "Heart", "Arrow", "Pill"};
+    auto place = [&](const char* name, float x, float y, float w, float h) {
+        auto* go = engine::RectTransform::CreateObject(name, canvas->transform());
+        auto* rt = static_cast<engine::RectTransform*>(go->transform());
+        rt->SetSizeDelta({w, h});
+        rt->SetAnchoredPosition({x - Width / 2.0f, y - Height / 2.0f});
+        return go;
+    };
+    for (int i = 0; i < UiImages; ++i) {
+        auto* image = place("Image", 60.0f + (i % 20) * 95.0f, 60.0f + (i / 20) * 100.0f, 80, 80)
+                          ->AddComponent<engine::ui::Image>();
+        image->sprite = sprites[i % 8];
+        const float t = static_cast<float>(i % 20) / 20.0f;
+        image->color = {1.0f - 0.5f * t, 0.6f + 0.3f * t, 0.4f + 0.5f * t, 0.8f};
+    }
+    for (int i = 0; i < UiTexts; ++i) {
+        auto* text = place("Text", 960, 40.0f + i * 50.0f, 900, 48)->AddComponent<engine::ui::Text>();
+        text->text = "¡Hola! Olá, coração — label " + std::to_string(i);
+        text->fontSize = 36;
+        text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    }
+}
 
 } // namespace
 
@@ -45,37 +78,42 @@ int main() {
         std::fprintf(stderr, "render: %s\n", error.c_str());
         return 1;
     }
-    bench::Samples frame, drawList;
-    frame.Reserve(Frames);
-    drawList.Reserve(Frames);
     engine::Image image;
-    int drawn = 0;
-    const double start = bench::NowUs();
-    for (int i = 0; i < WarmUpFrames + Frames; ++i) {
-        system.ResetStats();
-        // Reading the picture back waits for the GPU to finish the frame, as presenting would.
-        const double us = bench::TimeUs([&] {
-            system.RenderScreen(device, target, Width, Height);
-            device->ReadPixels(target, image);
-        });
-        if (i < WarmUpFrames) continue;
-        frame.Add(us);
-        drawList.Add(system.stats.drawListUs);
-        drawn = system.stats.drawn;
-    }
-    const double seconds = (bench::NowUs() - start) / 1e6;
+    const auto run = [&](const char* name, const char* listName, bool ui) {
+        bench::Samples frame, drawList;
+        frame.Reserve(Frames);
+        drawList.Reserve(Frames);
+        int drawn = 0;
+        const double start = bench::NowUs();
+        auto& overlay = engine::UiRenderer::Current();
+        for (int i = 0; i < WarmUpFrames + Frames; ++i) {
+            system.ResetStats();
+            // Reading the picture back waits for the GPU to finish the frame, as presenting would.
+            const double us = bench::TimeUs([&] {
+                system.RenderScreen(device, target, Width, Height);
+                device->ReadPixels(target, image);
+            });
+            if (i < WarmUpFrames) continue;
+            frame.Add(us);
+            drawList.Add(ui ? overlay.stats.buildUs : system.stats.drawListUs);
+            drawn = ui ? overlay.stats.drawn : system.stats.drawn;
+        }
+        const double seconds = (bench::NowUs() - start) / 1e6;
+        const bench::Stats fs = frame.Stats();
+        bench::PrintResult(name, Frames, fs,
+                           bench::Extras()
+                               .Add("fps", 1e6 / fs.median)
+                               .Add("width", Width)
+                               .Add("height", Height)
+                               .Add("msaa", 4)
+                               .Add("draws", drawn)
+                               .Add("device", device->description())
+                               .Add("wall_s", seconds));
+        bench::PrintResult(listName, Frames, drawList.Stats(), bench::Extras().Add("draws", drawn));
+    };
+    run("render_frame", "render_drawlist", false);
+    BuildUi();
+    run("render_ui_frame", "render_ui_drawlist", true);
     device->DestroyRenderTarget(target);
-
-    const bench::Stats fs = frame.Stats();
-    bench::PrintResult("render_frame", Frames, fs,
-                       bench::Extras()
-                           .Add("fps", 1e6 / fs.median)
-                           .Add("width", Width)
-                           .Add("height", Height)
-                           .Add("msaa", 4)
-                           .Add("draws", drawn)
-                           .Add("device", device->description())
-                           .Add("wall_s", seconds));
-    bench::PrintResult("render_drawlist", Frames, drawList.Stats(), bench::Extras().Add("draws", drawn));
     return 0;
 }

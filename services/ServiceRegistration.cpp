@@ -5,8 +5,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/RunnerSettings.h"
+#include "engine/scene/DataAsset.h"
 #include "kit/AnalyticsKit.h"
 #include "services/ServicesStarter.h"
+#include "services/ads/AdUnitConfig.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/sdk/LocalSdkSettings.h"
 #include "services/sdk/ServiceClients.h"
@@ -36,11 +38,13 @@ void RegisterServiceSettings() {
             return true;
         },
         "an event name: logged through FirebaseManager.LogEvent now (needs a running FirebaseManager)");
+    RegisterAdSettings();
 }
 
 void RegisterServiceComponents() {
     engine::ComponentRegistry::Register<FirebaseManager>("FirebaseManager");
     engine::ComponentRegistry::Register<ServicesStarter>("ServicesStarter");
+    engine::AssetRegistry::Register<AdConfigList>("AdConfigList");
     BramwickKit::AnalyticsKit::SetSink([](const std::string& name, const BramwickKit::AnalyticsData& data) {
         sdk::ServiceClients::Current().engineAnalytics().CustomEvent(name, data);
     });

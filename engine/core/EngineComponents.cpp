@@ -15,6 +15,10 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -23,6 +27,10 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Transform>("Transform");
     ComponentRegistry::Register<RectTransform>("RectTransform");
     ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+    ComponentRegistry::Register<ui::Image>("Image");
+    ComponentRegistry::Register<ui::RawImage>("RawImage");
+    ComponentRegistry::Register<ui::Text>("Text");
     ComponentRegistry::Register<Rigidbody>("Rigidbody");
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<SphereCollider>("SphereCollider");

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -74,7 +75,8 @@ void EventSystem::RemoveGraphic(Graphic* g) { std::erase(graphics, g); }
 void EventSystem::RaycastAll(const Vector2& screen, std::vector<RaycastResult>& results) {
     results.clear();
     for (Graphic* g : graphics) {
-        if (!g->raycastTarget || !g->ContainsScreenPoint(screen)) continue;
+        if (!g->raycastTarget || !g->ContainsScreenPoint(screen) || !CanvasGroup::BlocksRaycasts(g->gameObject()))
+            continue;
         Canvas* canvas = g->canvas();
         RaycastResult r;
         r.gameObject = g->gameObject();

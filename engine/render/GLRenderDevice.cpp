@@ -18,9 +18,15 @@ struct GLMesh {
 
 struct GLShader {
     GLuint program = 0;
-    GLint mvp = -1, model = -1, normal = -1, color = -1, params = -1;
+    GLint mvp = -1, model = -1, normal = -1, color = -1, params = -1, params2 = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1;
     unsigned lightingSeen = 0; // lighting generation last uploaded
+};
+
+struct GLTexture {
+    GLuint name = 0;
+    int width = 0, height = 0;
+    TextureFormat format = TextureFormat::Rgba8;
 };
 
 struct GLTarget {
@@ -63,6 +69,9 @@ struct GLRenderDevice::State {
     std::unordered_map<std::uint32_t, GLMesh> meshes;
     std::unordered_map<std::uint32_t, GLShader> shaders;
     std::unordered_map<std::uint32_t, GLTarget> targets;
+    std::unordered_map<std::uint32_t, GLTexture> textures;
+    std::uint32_t screenTarget = 0;
+    GLuint boundTexture = 0;
     FrameLighting lighting;
     unsigned lightingGeneration = 1;
     const GLTarget* passTarget = nullptr;
@@ -107,6 +116,7 @@ GLRenderDevice::~GLRenderDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, p] : gl->shaders) glDeleteProgram(p.program);
+    for (auto& [id, t] : gl->textures) glDeleteTextures(1, &t.name);
     for (auto& [id, t] : gl->targets) {
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteFramebuffers(1, &t.msaaFbo);
@@ -186,6 +196,12 @@ ShaderHandle GLRenderDevice::CreateShader(const ShaderSource& source, std::strin
     p.normal = glGetUniformLocation(p.program, "uNormalMatrix");
     p.color = glGetUniformLocation(p.program, "uColor");
     p.params = glGetUniformLocation(p.program, "uParams");
+    p.params2 = glGetUniformLocation(p.program, "uParams2");
+    if (GLint sampler = glGetUniformLocation(p.program, "uTexture"); sampler >= 0) {
+        glUseProgram(p.program);
+        glUniform1i(sampler, 0);
+        glUseProgram(gl->boundProgram);
+    }
     p.lightDir = glGetUniformLocation(p.program, "uLightDir");
     p.lightColor = glGetUniformLocation(p.program, "uLightColor");
     p.ambient = glGetUniformLocation(p.program, "uAmbient");
@@ -209,6 +225,9 @@ RenderTargetHandle GLRenderDevice::CreateRenderTarget(int width, int height, int
         return {};
     }
     context->MakeCurrent();
+    // Made in the middle of a pass (a UI texture drawn for the first time), it must not end the pass.
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
     GLTarget t;
     t.width = width;
     t.height = height;
@@ -218,7 +237,10 @@ RenderTargetHandle GLRenderDevice::CreateRenderTarget(int width, int height, int
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    gl->boundTexture = 0;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
@@ -245,7 +267,7 @@ RenderTargetHandle GLRenderDevice::CreateRenderTarget(int width, int height, int
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
     const std::uint32_t id = ++gl->next;
     gl->targets[id] = t;
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -262,6 +284,8 @@ void GLRenderDevice::DestroyRenderTarget(RenderTargetHandle target) {
     context->MakeCurrent();
     GLTarget& t = it->second;
     if (gl->passTarget == &t) gl->passTarget = nullptr;
+    if (gl->boundTexture == t.texture) gl->boundTexture = 0;
+    if (gl->screenTarget == target.id) gl->screenTarget = 0;
     glDeleteFramebuffers(1, &t.fbo);
     if (t.msaaFbo) glDeleteFramebuffers(1, &t.msaaFbo);
     glDeleteTextures(1, &t.texture);
@@ -270,10 +294,91 @@ void GLRenderDevice::DestroyRenderTarget(RenderTargetHandle target) {
     gl->targets.erase(it);
 }
 
+namespace {
+
+struct PixelFormat {
+    GLint internal;
+    GLenum format;
+    int bytes;
+};
+
+PixelFormat FormatOf(TextureFormat f) {
+    return f == TextureFormat::R8 ? PixelFormat{GL_R8, GL_RED, 1} : PixelFormat{GL_RGBA8, GL_RGBA, 4};
+}
+
+} // namespace
+
+TextureHandle GLRenderDevice::CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
+                                            std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "a texture needs a positive size, got " + std::to_string(width) + "x" + std::to_string(height);
+        return {};
+    }
+    context->MakeCurrent();
+    GLTexture t{0, width, height, format};
+    const PixelFormat pf = FormatOf(format);
+    glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, pf.internal, width, height, 0, pf.format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, gl->boundTexture);
+    const std::uint32_t id = ++gl->next;
+    gl->textures[id] = t;
+    return {id};
+}
+
+void GLRenderDevice::UpdateTexture(TextureHandle texture, const std::uint8_t* pixels) {
+    auto it = gl->textures.find(texture.id);
+    if (it == gl->textures.end() || !pixels) return;
+    context->MakeCurrent();
+    const GLTexture& t = it->second;
+    const PixelFormat pf = FormatOf(t.format);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, pf.format, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, gl->boundTexture);
+}
+
+void GLRenderDevice::DestroyTexture(TextureHandle texture) {
+    auto it = gl->textures.find(texture.id);
+    if (it == gl->textures.end()) return;
+    context->MakeCurrent();
+    if (gl->boundTexture == it->second.name) gl->boundTexture = 0;
+    glDeleteTextures(1, &it->second.name);
+    gl->textures.erase(it);
+}
+
+void GLRenderDevice::SetScreenTarget(RenderTargetHandle canvas) { gl->screenTarget = canvas.id; }
+
+void GLRenderDevice::Present(int width, int height, const Viewport& into) {
+    context->MakeCurrent();
+    auto it = gl->targets.find(gl->screenTarget);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl->defaultViewport = {0, 0, width, height};
+    if (it == gl->targets.end()) return;
+    const GLTarget& t = it->second;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool same = into.width == t.width && into.height == t.height;
+    glBlitFramebuffer(0, 0, t.width, t.height, into.x, into.y, into.x + into.width, into.y + into.height,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GLRenderDevice::BeginPass(RenderTargetHandle target, const Viewport& viewport) {
     context->MakeCurrent();
     gl->passTarget = nullptr;
     GLuint fbo = 0;
+    if (!target && gl->screenTarget && gl->targets.count(gl->screenTarget)) target = {gl->screenTarget};
     if (target) {
         auto it = gl->targets.find(target.id);
         if (it == gl->targets.end()) return;
@@ -331,6 +436,17 @@ void GLRenderDevice::Draw(const DrawCall& call) {
     if (p.normal >= 0) glUniformMatrix4fv(p.normal, 1, GL_FALSE, call.normalMatrix.m);
     if (p.color >= 0) glUniform4f(p.color, call.color.r, call.color.g, call.color.b, call.color.a);
     if (p.params >= 0) glUniform4f(p.params, call.params.x, call.params.y, call.params.z, call.params.w);
+    if (p.params2 >= 0) glUniform4f(p.params2, call.params2.x, call.params2.y, call.params2.z, call.params2.w);
+    if (call.texture) {
+        GLuint name = 0;
+        if (auto t = gl->textures.find(call.texture.id); t != gl->textures.end()) name = t->second.name;
+        else if (auto rt = gl->targets.find(call.texture.id); rt != gl->targets.end()) name = rt->second.texture;
+        if (name != gl->boundTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, name);
+            gl->boundTexture = name;
+        }
+    }
 
     const DrawState& st = call.state;
     st.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);

@@ -25,6 +25,10 @@ public:
     void DestroyShader(ShaderHandle shader) override;
     RenderTargetHandle CreateRenderTarget(int width, int height, int samples, std::string& error) override;
     void DestroyRenderTarget(RenderTargetHandle target) override;
+    TextureHandle CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
+                                std::string& error) override;
+    void UpdateTexture(TextureHandle texture, const std::uint8_t* pixels) override;
+    void DestroyTexture(TextureHandle texture) override;
 
     void BeginPass(RenderTargetHandle target, const Viewport& viewport) override;
     void Clear(const Color* color, bool depth) override;
@@ -32,6 +36,14 @@ public:
     void Draw(const DrawCall& call) override;
     void EndPass() override;
     bool ReadPixels(RenderTargetHandle target, Image& out) override;
+
+    /// For a window whose back buffer is not the screen's size: passes on the
+    /// screen (target 0) draw into `canvas` instead; none goes back.
+    void SetScreenTarget(RenderTargetHandle canvas);
+    /// Clears the back buffer (`width` × `height`) to black and scales the
+    /// screen target into `into`; ReadPixels of target 0 then reads the
+    /// back buffer.
+    void Present(int width, int height, const Viewport& into);
 
     struct State; // GL names, kept out of this header
 

@@ -14,6 +14,9 @@ public:
     void DestroyShader(ShaderHandle) override {}
     RenderTargetHandle CreateRenderTarget(int, int, int, std::string&) override { return {++next}; }
     void DestroyRenderTarget(RenderTargetHandle) override {}
+    TextureHandle CreateTexture(int, int, TextureFormat, const std::uint8_t*, std::string&) override { return {++next}; }
+    void UpdateTexture(TextureHandle, const std::uint8_t*) override {}
+    void DestroyTexture(TextureHandle) override {}
     void BeginPass(RenderTargetHandle, const Viewport&) override {}
     void Clear(const Color*, bool) override {}
     void SetLighting(const FrameLighting&) override {}

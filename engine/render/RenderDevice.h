@@ -23,6 +23,12 @@ struct ShaderHandle {
     std::uint32_t id = 0;
     explicit operator bool() const { return id != 0; }
 };
+/// A picture to draw with. A render target's colour is one too: device ids
+/// are unique across kinds, so TextureOf(target) names it.
+struct TextureHandle {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
 /// Id 0 is the default framebuffer (a window's back buffer).
 struct RenderTargetHandle {
     std::uint32_t id = 0;
@@ -43,7 +49,10 @@ struct MeshData {
 /// Shader bodies in GLSL ES 3.00 without the #version line; the device adds
 /// the line (and precision) its context needs. Attributes: aPosition (0),
 /// aNormal (1), aUV (2). Uniforms: uMVP, uModel, uNormalMatrix, uColor,
-/// uParams, uLightDir, uLightColor, uAmbient.
+/// uParams, uParams2, uTexture, uLightDir, uLightColor, uAmbient.
+/// RGBA8, or one byte a pixel (glyph distances), rows top first.
+enum class TextureFormat { Rgba8, R8 };
+
 struct ShaderSource {
     const char* name;
     const char* vertex;
@@ -76,6 +85,8 @@ struct DrawCall {
     Matrix4x4 normalMatrix = Matrix4x4::identity();
     Color color = Color::white();
     Vector4 params; ///< for the shader: sprite shape and size
+    Vector4 params2; ///< more of the same (uParams2), for the UI shader
+    TextureHandle texture; ///< bound to uTexture; none leaves it unbound
     DrawState state;
 };
 
@@ -104,6 +115,13 @@ public:
     /// resolved at EndPass.
     virtual RenderTargetHandle CreateRenderTarget(int width, int height, int samples, std::string& error) = 0;
     virtual void DestroyRenderTarget(RenderTargetHandle target) = 0;
+    /// Linear filtering, clamped at the edges; `pixels` may be null (blank).
+    virtual TextureHandle CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
+                                        std::string& error) = 0;
+    /// Replaces all its pixels (same size and format).
+    virtual void UpdateTexture(TextureHandle texture, const std::uint8_t* pixels) = 0;
+    virtual void DestroyTexture(TextureHandle texture) = 0;
+    static TextureHandle TextureOf(RenderTargetHandle target) { return {target.id}; }
 
     virtual void BeginPass(RenderTargetHandle target, const Viewport& viewport) = 0;
     /// Clears the viewport: colour when `color` is given, depth when asked.

@@ -109,7 +109,7 @@ void RenderSystem::RenderScreen(const std::shared_ptr<RenderDevice>& device, Ren
     if (overlays.empty()) return;
     const Viewport screen{0, 0, width, height};
     device->BeginPass(target, screen);
-    for (auto& [id, overlay] : overlays) overlay(*device, screen);
+    for (auto& [id, overlay] : overlays) overlay(device, screen);
     device->EndPass();
 }
 

@@ -34,8 +34,9 @@ public:
     /// Enabled cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameraList; }
 
-    /// Drawn after the screen cameras with the whole screen as viewport.
-    using Overlay = std::function<void(RenderDevice& device, const Viewport& screen)>;
+    /// Drawn after the screen cameras with the whole screen as viewport. The
+    /// device comes shared so an overlay can keep device objects per device.
+    using Overlay = std::function<void(const std::shared_ptr<RenderDevice>& device, const Viewport& screen)>;
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
 

@@ -8,7 +8,17 @@
 
 namespace engine {
 
+namespace {
+Screenshot::Source& WindowSource() {
+    static Screenshot::Source source;
+    return source;
+}
+} // namespace
+
+void Screenshot::SetWindowSource(Source source) { WindowSource() = std::move(source); }
+
 bool Screenshot::CaptureImage(Image& out, std::string& error) {
+    if (const Source& window = WindowSource()) return window(out, error);
     std::shared_ptr<RenderDevice> device = Graphics::CaptureDevice(error);
     if (!device) return false;
     const int width = Screen::width, height = Screen::height;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/render/Image.h"
@@ -14,6 +15,10 @@ public:
     /// there is no GL context or the file cannot be written.
     static bool Capture(const std::string& path);
     static bool CaptureImage(Image& out, std::string& error);
+    /// Set by a window: pictures then come from its back buffer, at the
+    /// window's size. An empty function goes back to the offscreen picture.
+    using Source = std::function<bool(Image& out, std::string& error)>;
+    static void SetWindowSource(Source source);
 };
 
 } // namespace engine

@@ -8,9 +8,15 @@
 
 namespace engine {
 
+class AudioSource;
+class CanvasGroup;
 class Object;
 class RectTransform;
 class Transform;
+namespace ui {
+class Image;
+class Text;
+} // namespace ui
 
 /// The tween shortcuts and the calls that name tweens by their target.
 /// Every shortcut is bound to the transform it writes: it dies with it, and
@@ -75,6 +81,14 @@ public:
                               PathType type = PathType::Linear);
     static TweenHandle DOLocalPath(Transform* t, std::vector<Vector3> waypoints, float duration,
                                    PathType type = PathType::Linear);
+
+    /// Fades and colours of the UI and the volume of a sound (in engine/ui/UiTweens.cpp).
+    static TweenHandle DOFade(ui::Image* image, float endValue, float duration);
+    static TweenHandle DOFade(ui::Text* text, float endValue, float duration);
+    static TweenHandle DOFade(CanvasGroup* group, float endValue, float duration);
+    static TweenHandle DOFade(AudioSource* source, float endValue, float duration);
+    static TweenHandle DOColor(ui::Image* image, Color endValue, float duration);
+    static TweenHandle DOFillAmount(ui::Image* image, float endValue, float duration);
 
     /// Calls `fn` after `delay` seconds, by default of unscaled time.
     static TweenHandle DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -25,6 +26,13 @@ float Canvas::ScaleFactorFor(const Vector2& screen, const Vector2& reference, fl
     float logHeight = std::log(screen.y / reference.y);
     return std::exp(Mathf::Lerp(logWidth, logHeight, match));
 }
+
+void Canvas::OnEnable() {
+    UiRenderer::Current().Add(this);
+    Refresh();
+}
+
+void Canvas::OnDisable() { UiRenderer::Current().Remove(this); }
 
 void Canvas::Refresh() {
     RectTransform* rt = rectTransform();

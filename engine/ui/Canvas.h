@@ -59,7 +59,8 @@ public:
     /// Sizes the canvas to the current screen and lays out its tree.
     void Refresh();
 
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override { Refresh(); }
 
 

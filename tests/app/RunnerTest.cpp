@@ -59,8 +59,10 @@ TEST_F(AppRunner, ScriptWaitsSetsAndDumpsThePersistentScene) {
     EXPECT_EQ(dump["frame"], 30);
     ASSERT_EQ(dump["scenes"][0]["name"], "PersistentScene");
     std::vector<std::string> paths;
-    for (const auto& o : dump["scenes"][0]["objects"]) paths.push_back(o["path"]);
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "PersistentScene:/GameManager"), paths.end());
+    for (const auto& s : dump["scenes"])
+        for (const auto& o : s["objects"]) paths.push_back(o["path"]);
+    // The manager keeps itself across loads.
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "DontDestroyOnLoad:/GameManager"), paths.end());
 }
 
 TEST_F(AppRunner, BadStepsStopTheRunWithAnError) {

@@ -1,0 +1,159 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Debug.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiShader.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float ModeShape = 0, ModeTexture = 1, ModeText = 2;
+
+/// The unit quad (centred, 1 × 1) stretched over `r`.
+Matrix4x4 QuadOver(const RectTransform& rt, const Rect& r) {
+    return rt.localToWorldMatrix() *
+           Matrix4x4::TRS({r.center().x, r.center().y, 0.0f}, Quaternion::identity(), {r.width, r.height, 1.0f});
+}
+
+Vector4 PixelSize(const RectTransform& rt, const Rect& r) {
+    const Vector3 s = rt.lossyScale();
+    return {0, 0, std::fabs(r.width * s.x), std::fabs(r.height * s.y)};
+}
+
+} // namespace
+
+UiRenderer& UiRenderer::Current() { return World::Current().Service<UiRenderer>(); }
+
+UiRenderer::UiRenderer() {
+    World::Current().Service<RenderSystem>().AddOverlay(
+        [this](const std::shared_ptr<RenderDevice>& device, const Viewport& screen) { Draw(device, screen); });
+}
+
+void UiRenderer::Add(Canvas* canvas) {
+    if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) canvases.push_back(canvas);
+}
+void UiRenderer::Remove(Canvas* canvas) { std::erase(canvases, canvas); }
+
+void UiRenderer::BuildDrawList(std::vector<Item>& out) const {
+    out.clear();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases)
+        if (c->renderMode != RenderMode::WorldSpace && c->isRootCanvas() && c->rectTransform()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots) {
+        // Groups above the canvas count too.
+        const Transform* parent = c->transform()->parent();
+        Collect(c->transform(), parent ? CanvasGroup::AlphaOf(parent->gameObject()) : 1.0f, out);
+    }
+}
+
+void UiRenderer::Collect(Transform* t, float alpha, std::vector<Item>& out) const {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->IsDestroyPending())
+            alpha = (g->ignoreParentGroups ? 1.0f : alpha) * std::clamp(g->alpha, 0.0f, 1.0f);
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    if (rt && alpha > 0.0f) {
+        for (const auto& c : go->components()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (!graphic || !graphic->isActiveAndEnabled()) continue;
+            Item item;
+            item.color = graphic->color;
+            item.color.a *= alpha;
+            if (item.color.a <= 0.0f) continue;
+            Rect r = rt->rect();
+            if (auto* image = dynamic_cast<ui::Image*>(graphic)) {
+                const bool filled = image->type == ui::ImageType::Filled;
+                if (filled && image->fillAmount <= 0.0f) continue;
+                if (image->preserveAspect) {
+                    const float side = std::min(r.width, r.height);
+                    r = {r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side};
+                }
+                item.model = QuadOver(*rt, r);
+                item.params = PixelSize(*rt, r);
+                item.params.x = ModeShape;
+                item.params.y = static_cast<float>(image->shape());
+                if (filled)
+                    item.params2 = {static_cast<float>(image->fillMethod) + 1.0f, std::min(image->fillAmount, 1.0f),
+                                    static_cast<float>(image->fillOrigin), image->fillClockwise ? 1.0f : 0.0f};
+            } else if (auto* raw = dynamic_cast<ui::RawImage*>(graphic)) {
+                item.model = QuadOver(*rt, r);
+                item.params = PixelSize(*rt, r);
+                item.texture = raw->texture.get();
+                item.kind = item.texture ? Item::Kind::Texture : Item::Kind::Shape;
+                item.params.x = item.texture ? ModeTexture : ModeShape;
+                item.params2 = {raw->uvRect.x, raw->uvRect.y, raw->uvRect.width, raw->uvRect.height};
+            } else if (auto* text = dynamic_cast<ui::Text*>(graphic)) {
+                if (text->text.empty()) continue;
+                item.kind = Item::Kind::Text;
+                item.model = rt->localToWorldMatrix();
+                item.params = {ModeText, 0, 0, 0};
+                item.text = text;
+            } else {
+                continue;
+            }
+            out.push_back(item);
+        }
+    }
+    for (Transform* child : t->children()) Collect(child, alpha, out);
+}
+
+void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewport& screen) {
+    const auto start = std::chrono::steady_clock::now();
+    BuildDrawList(items);
+    stats.buildUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    stats.drawn = 0;
+    if (items.empty() || !device) return;
+    const ShaderHandle shader = device->ShaderFor(shaders::Ui);
+    if (!shader) return;
+    const MeshHandle quad = device->MeshFor(*Mesh::Builtin(PrimitiveMesh::Quad));
+    DrawCall call;
+    call.shader = shader;
+    call.viewProjection = Matrix4x4::Ortho(0.0f, static_cast<float>(screen.width), 0.0f,
+                                           static_cast<float>(screen.height), -10000.0f, 10000.0f);
+    call.state.depthTest = false;
+    call.state.depthWrite = false;
+    call.state.blend = BlendMode::Alpha;
+    call.state.cull = CullMode::None;
+    for (const Item& item : items) {
+        call.model = item.model;
+        call.color = item.color;
+        call.params = item.params;
+        call.params2 = item.params2;
+        call.mesh = quad;
+        call.texture = {};
+        if (item.kind == Item::Kind::Texture) {
+            std::string error;
+            const RenderTargetHandle target = item.texture->TargetOn(device, error);
+            if (!target) continue;
+            call.texture = RenderDevice::TextureOf(target);
+        } else if (item.kind == Item::Kind::Text) {
+            Font* font = Font::Default();
+            call.mesh = item.text->MeshOn(device);
+            if (!font || !call.mesh) continue;
+            call.texture = font->TextureOn(device);
+        }
+        device->Draw(call);
+        ++stats.drawn;
+    }
+}
+
+} // namespace engine

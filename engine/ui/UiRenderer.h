@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RenderTexture;
+class Transform;
+namespace ui {
+class Text;
+}
+
+/// Draws the screen-space canvases of the current world as the render
+/// system's overlay, over the world: canvases by sortingOrder (ties in the
+/// order they were enabled), elements in hierarchy order, every colour's
+/// alpha multiplied by the canvas groups above it. World-space canvases are
+/// not drawn yet.
+class UiRenderer {
+public:
+    static UiRenderer& Current();
+    UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void Add(Canvas* canvas);
+    void Remove(Canvas* canvas);
+
+    struct Item {
+        enum class Kind { Shape, Texture, Text } kind = Kind::Shape;
+        Matrix4x4 model = Matrix4x4::identity(); ///< the unit quad (or the text's quads) onto the screen
+        Color color;
+        Vector4 params, params2; ///< for the UI shader
+        RenderTexture* texture = nullptr;
+        ui::Text* text = nullptr;
+    };
+    /// What a frame draws, in order.
+    void BuildDrawList(std::vector<Item>& out) const;
+    void Draw(const std::shared_ptr<RenderDevice>& device, const Viewport& screen);
+
+    struct Stats {
+        double buildUs = 0; ///< CPU time of the last BuildDrawList
+        int drawn = 0;
+    };
+    Stats stats;
+
+private:
+    void Collect(Transform* t, float alpha, std::vector<Item>& out) const;
+    std::vector<Canvas*> canvases;
+    std::vector<Item> items;
+};
+
+} // namespace engine

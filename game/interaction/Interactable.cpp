@@ -1,0 +1,148 @@
+#include "game/interaction/Interactable.h"
+
+#include "engine/core/FieldCodec.h"
+#include "engine/time/Random.h"
+#include "engine/tween/Tweens.h"
+#include "game/interaction/BetweenInteractablesTrigger.h"
+#include "game/interaction/InteractableDragAndDrop.h"
+#include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableWithCharacter.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Tweens;
+using engine::Vector3;
+
+void Interactable::Fields(engine::FieldTable<Interactable>& t) {
+    t.Field("View", &Interactable::View);
+    t.Field("Rigidbody", &Interactable::Rigidbody);
+    t.Field("TouchCollider", &Interactable::TouchCollider);
+    t.Field("SurfaceCollider", &Interactable::SurfaceCollider);
+    t.Field("BetweenInteractablesCollider", &Interactable::BetweenInteractablesCollider);
+    t.Field("BetweenInteractablesTrigger", &Interactable::BetweenInteractablesTrigger);
+    t.Field("InteractableType", &Interactable::InteractableType);
+    t.State("DragAndDrop", &Interactable::dragAndDrop);
+    t.State("InteractableWithCharacter", &Interactable::withCharacter);
+    t.State("InteractableServing", &Interactable::serving);
+    t.State("isBusy", &Interactable::isBusy);
+    t.State("oldLayer", &Interactable::oldLayer);
+    t.State("useGravityOnStart", &Interactable::useGravityOnStart);
+}
+
+::InteractableDragAndDrop* Interactable::DragAndDrop() const { return dragAndDrop.get(); }
+::InteractableWithCharacter* Interactable::InteractableWithCharacter() const { return withCharacter.get(); }
+::InteractableServing* Interactable::InteractableServing() const { return serving.get(); }
+
+void Interactable::Awake() {
+    if (View) oldLayer = View->layer();
+    withCharacter = GetComponent<::InteractableWithCharacter>();
+    serving = GetComponent<::InteractableServing>();
+    if (TouchCollider) dragAndDrop = TouchCollider->GetComponent<::InteractableDragAndDrop>();
+}
+
+void Interactable::Start() {
+    if (Rigidbody) useGravityOnStart = Rigidbody->useGravity();
+}
+
+// Layers ----------------------------------------------------------------------
+
+void Interactable::SetTreeOnTop(GameObject* obj) {
+    obj->SetLayer(TopLayer);
+    for (Transform* child : obj->transform()->children()) {
+        GameObject* go = child->gameObject();
+        if (auto* inner = go->GetComponent<Interactable>()) {
+            if (inner->View) SetTreeOnTop(inner->View.get());
+        } else {
+            SetTreeOnTop(go);
+        }
+    }
+}
+
+void Interactable::SetViewLayerOnTop(GameObject* obj) {
+    if (obj) SetTreeOnTop(obj);
+}
+
+void Interactable::SetTreeOriginal(GameObject* obj) {
+    obj->SetLayer(oldLayer);
+    for (Transform* child : obj->transform()->children()) {
+        GameObject* go = child->gameObject();
+        if (auto* inner = go->GetComponent<Interactable>()) {
+            if (inner->View) inner->SetTreeOriginal(inner->View.get());
+        } else {
+            SetTreeOriginal(go);
+        }
+    }
+}
+
+void Interactable::SetViewLayerOriginal(GameObject* obj) {
+    if (obj) SetTreeOriginal(obj);
+}
+
+// Die and respawn -------------------------------------------------------------
+
+void Interactable::Die() {
+    isBusy = true;
+    if (Rigidbody) {
+        Rigidbody->SetIsKinematic(true);
+        Rigidbody->SetVelocity(Vector3::zero());
+    }
+    if (SurfaceCollider) SurfaceCollider->SetIsTrigger(true);
+    Tweens::Kill(transform());
+    if (View) Tweens::Kill(View->transform());
+    gameObject()->SetActive(false);
+}
+
+void Interactable::DieAndRespawn() {
+    Die();
+    gameObject()->SetActive(true);
+    if (!View) return Respawn();
+    engine::Ref<Interactable> self(this);
+    Tweens::DOScale(View->transform(), Vector3::zero(), 0.2f).OnComplete([self] {
+        if (self) self->Respawn();
+    });
+}
+
+void Interactable::Respawn() {
+    ::InteractableDragAndDrop* drag = dragAndDrop.get();
+    if (!drag) return;
+    gameObject()->SetActive(true);
+    transform()->SetPosition(drag->GetInitialPosition());
+    if (!View) return AfterRespawn();
+    Transform* view = View->transform();
+    view->SetLocalEulerAngles(drag->GetViewInitialRotation());
+    Tweens::Kill(view);
+    View->SetActive(false);
+    view->SetLocalScale({0.4f, 0.8f, 0.4f});
+    // Always back to unit scale, whatever the recorded start scale was.
+    engine::Ref<Interactable> self(this);
+    Tweens::DOScale(view, Vector3::one(), 0.5f)
+        .SetEase(engine::Ease::OutElastic)
+        .SetDelay(engine::Random::Range(0.0f, 0.5f))
+        .OnStart([self] {
+            if (self && self->View) self->View->SetActive(true);
+        })
+        .OnComplete([self] {
+            if (self) self->AfterRespawn();
+        });
+}
+
+void Interactable::AfterRespawn() {
+    if (Rigidbody) {
+        Rigidbody->SetIsKinematic(false);
+        Rigidbody->SetUseGravity(useGravityOnStart);
+    }
+    if (SurfaceCollider) SurfaceCollider->SetIsTrigger(false);
+    isBusy = false;
+}
+
+void Interactable::RespawnImmediately() {
+    ::InteractableDragAndDrop* drag = dragAndDrop.get();
+    if (!drag) return;
+    gameObject()->SetActive(true);
+    transform()->SetPosition(drag->GetInitialPosition());
+    if (View) {
+        View->transform()->SetLocalEulerAngles(drag->GetViewInitialRotation());
+        View->transform()->SetLocalScale(drag->GetViewInitialScale());
+    }
+    AfterRespawn();
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Collider2D.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/interaction/InteractableType.h"
+
+class BetweenInteractablesTrigger;
+class InteractableDragAndDrop;
+class InteractableServing;
+class InteractableWithCharacter;
+
+/// The hub of an object the child can touch: it sits on the root with the
+/// rigid body and finds the object's facets once, at creation, so receivers
+/// only ask whether a facet is there. It also holds the busy flag, the
+/// drawing-layer switch used while the object is held, and die/respawn.
+class Interactable : public engine::Component {
+public:
+    static void Fields(engine::FieldTable<Interactable>& t);
+
+    /// The layer drawn on top of the room, used while an object is held.
+    static constexpr int TopLayer = 31;
+
+    engine::Ref<engine::GameObject> View;                        ///< the visual; scale, rotation and hiding act on it
+    engine::Ref<engine::Rigidbody> Rigidbody;                    ///< physics body of the root
+    engine::Ref<engine::Collider2D> TouchCollider;               ///< touch target; its object carries the drag component
+    engine::Ref<engine::Collider> SurfaceCollider;               ///< a trigger while something holds the object
+    engine::Ref<engine::Collider> BetweenInteractablesCollider;  ///< keeps interactables apart
+    engine::Ref<::BetweenInteractablesTrigger> BetweenInteractablesTrigger; ///< overlap detector
+    ::InteractableType InteractableType = ::InteractableType::GENERIC;
+
+    void Awake() override;
+    void Start() override;
+
+    // Facets, found at creation; null when absent.
+    ::InteractableDragAndDrop* DragAndDrop() const;
+    ::InteractableWithCharacter* InteractableWithCharacter() const;
+    ::InteractableServing* InteractableServing() const;
+
+    void SetBusy(bool busy) { isBusy = busy; }
+    bool GetBusy() const { return isBusy; }
+    int oldLayerValue() const { return oldLayer; }
+    bool useGravityOnStartValue() const { return useGravityOnStart; }
+
+    /// Puts `obj` and its tree on the top layer; a child interactable moves
+    /// only its own View tree, its root keeps its layer.
+    void SetViewLayerOnTop(engine::GameObject* obj);
+    /// Gives the tree its layers back; each child interactable restores its
+    /// own View with its own original layer.
+    void SetViewLayerOriginal(engine::GameObject* obj);
+
+    /// Removes the object from play: busy, frozen, tweens stopped, inactive.
+    void Die();
+    /// Shrinks the object away, then pops it back in at its start.
+    void DieAndRespawn();
+    /// Pops the object in at its start; it stays busy until the pop ends.
+    /// Needs the drag component's start pose; without one nothing happens.
+    void Respawn();
+    /// Puts the object back at its start at once and frees it.
+    void RespawnImmediately();
+
+private:
+    void AfterRespawn();
+    static void SetTreeOnTop(engine::GameObject* obj);
+    void SetTreeOriginal(engine::GameObject* obj);
+
+    engine::Ref<::InteractableDragAndDrop> dragAndDrop;
+    engine::Ref<::InteractableWithCharacter> withCharacter;
+    engine::Ref<::InteractableServing> serving;
+    bool isBusy = false;
+    std::int32_t oldLayer = 0;
+    bool useGravityOnStart = true;
+};

@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/input/EventHandlers.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
+
+class ChangeTransformOnDrag;
+class IDragAndDropEvents;
+class IWhileDragAndDropEvents;
+class Interactable;
+
+/// Turns one finger's drag on an interactable's touch child into play: the
+/// object is lifted onto the top layer, steered by its rigid body towards a
+/// point above the finger inside a box in front of the camera, and at
+/// release offered to the receivers under it, nearest first, until one takes
+/// it; otherwise it falls with a little of its speed or jumps back to its start.
+class InteractableDragAndDrop : public engine::Component,
+                                public engine::IBeginDragHandler,
+                                public engine::IDragHandler,
+                                public engine::IEndDragHandler,
+                                public engine::IPointerUpHandler {
+public:
+    static void Fields(engine::FieldTable<InteractableDragAndDrop>& t);
+
+    static constexpr int ReceiverLayer = 13;
+    static constexpr int MaxReceiverHits = 5;
+    static constexpr float ReceiverRayLength = 15.0f;
+    /// Drag events below this count make a release a tap: no speed is kept.
+    static constexpr int MinFramesForReleaseVelocity = 5;
+
+    engine::Ref<::Interactable> Interactable;          ///< the object this drags
+    engine::Ref<engine::PhysicMaterial> DraggingMaterial; ///< on the surface collider while dragged
+    bool BackToStartingPositionWhenReleased = false;   ///< a release nobody takes jumps back to the start
+    bool OverwriteInitialRotation = false;             ///< the start rotation reads as zero
+    engine::Ref<engine::GameObject> ReceiverToDeactivateOnDrag; ///< hidden while dragged; none: nothing
+    bool IsDragging = false;
+    engine::Ref<engine::AudioClip> OnDragClip; ///< none: the shared drag sound
+    engine::Ref<engine::AudioClip> OnDropClip; ///< none: the shared drop sound
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnBeginDrag(engine::PointerEventData& eventData) override;
+    void OnDrag(engine::PointerEventData& eventData) override;
+    void OnEndDrag(engine::PointerEventData& eventData) override;
+    void OnPointerUp(engine::PointerEventData& eventData) override;
+
+    /// Ends an ongoing drag as a release would.
+    void CancelDrag();
+    engine::Vector3 GetInitialPosition() const { return initialPosition; }
+    engine::Vector3 GetViewInitialScale() const { return initialScale; }
+    /// Degrees, each in [0, 360); zero with OverwriteInitialRotation.
+    engine::Vector3 GetViewInitialRotation() const;
+
+    /// Hands the finger's ongoing touch to `newTouchObject`: the pressed
+    /// object gets a drag end, the new one becomes the drag and press target
+    /// and gets a drag start with the same pointer data.
+    static void TransferTouch(engine::PointerEventData& eventData, engine::GameObject* newTouchObject);
+
+    /// Receivers under the object at the last drag event, nearest first.
+    int receiverCount() const { return static_cast<int>(dragAndDropReceivers.size()); }
+    IDragAndDropEvents* receiverAt(int index) const;
+    int dragEventCount() const { return frameCount; }
+
+private:
+    bool GuardRefuses() const;
+    void DragEnd();
+    void ReturnToStartingPosition();
+    void OnGameStateChanged();
+    static void Play(engine::AudioClip* own, bool dragSound);
+
+    engine::Ref<engine::Rigidbody> interactableRigidbody;
+    engine::Ref<engine::Transform> interactableTransform;
+    float distanceToCamera = 0;
+    float minPositionXOnDrag = -4.5f, maxPositionXOnDrag = 4.5f;
+    float minPositionYOnDrag = 0.7f, maxPositionYOnDrag = 3.5f;
+    float minPositionZOnDrag = -5.0f, maxPositionZOnDrag = 2.0f;
+    float velocityStrength = 20; ///< per second
+    static constexpr std::int32_t layerMaskForReceiversRaycast = 1 << ReceiverLayer;
+    std::int32_t frameCount = 0;
+    engine::Ray rayForReceivers;
+    std::array<engine::RaycastHit, MaxReceiverHits> emptyRaycastHits{};
+    std::array<engine::RaycastHit, MaxReceiverHits> newRaycastHits{};
+    /// Rebuilt on every drag event; reserved once, so it never reallocates.
+    std::vector<engine::Ref<engine::Component>> dragAndDropReceivers;
+    engine::Ref<engine::PhysicMaterial> oldDraggingMaterial;
+    engine::Ref<ChangeTransformOnDrag> changeTransform;
+    engine::Ref<engine::Component> whileDragAndDropOwner;
+    IWhileDragAndDropEvents* whileDragAndDrop = nullptr; // valid while its owner lives
+    engine::Vector3 initialPosition;
+    engine::Vector3 initialScale{1, 1, 1};
+    engine::Quaternion initialRotation;
+    engine::Vector3 gestureScreenPosition;
+    bool ending = false; // a receiver that cancels the drag while it is offered must not end it twice
+};

@@ -1,0 +1,97 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/sdk/IAdsSdk.h"
+
+namespace services::sdk {
+
+inline constexpr const char* AdsFile = "ads.jsonl";
+
+/// Bookkeeping shared by the local SDK and the ad objects it made, so an
+/// object that outlives the SDK still has somewhere to report.
+struct LocalAdsState {
+    /// Ad objects made and not yet destroyed, by format name; the real
+    /// network keeps an object alive until Destroy, whoever still holds it.
+    std::map<std::string, int> live;
+    std::weak_ptr<class LocalFullScreenBase> onScreen;
+    std::vector<std::weak_ptr<class LocalBannerView>> banners;
+    bool initialized = false;
+};
+
+/// A full-screen ad as the window draws it.
+struct ShownAdInfo {
+    std::string format; ///< "Interstitial", "Rewarded", "AppOpen"
+    std::string adUnitId;
+};
+
+/// A banner view as the window draws it.
+struct BannerInfo {
+    std::string adUnitId;
+    AdSize size;
+    std::optional<AdPosition> position; ///< none: placed at (x, y)
+    int x = 0, y = 0;
+    bool visible = false; ///< loaded and not hidden
+};
+
+/// The local ads SDK: answers through the Dispatcher after the settings'
+/// latency, fails every load while the device is offline, records every
+/// request, load, fail, show, close, paid event and destroy in ads.jsonl.
+/// A shown full-screen ad closes by itself after `ads.showSeconds` or when
+/// CloseShownAd is called (the window's close button).
+class LocalAdsSdk final : public IAdsSdk {
+public:
+    LocalAdsSdk();
+
+    void Initialize(std::function<void(std::optional<InitializationStatus>)> done) override;
+    void SetiOSAppPauseOnBackground(bool) override {}
+    void SetRaiseAdEventsOnMainThread(bool) override {}
+
+    std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size, int x, int y) override;
+    void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
+                          AdLoadCallback<IInterstitialAd> done) override;
+    void LoadRewarded(const std::string& adUnitId, const AdRequest& request, AdLoadCallback<IRewardedAd> done) override;
+    void LoadAppOpen(const std::string& adUnitId, const AdRequest& request, AdLoadCallback<IAppOpenAd> done) override;
+    std::shared_ptr<INativeAdLoader> CreateNativeAdLoader(const std::string& adUnitId) override;
+
+    /// Ad objects not yet destroyed: all, or of one format ("Banner", "Interstitial" …).
+    int LiveAdCount() const;
+    int LiveAdCount(const std::string& format) const;
+
+    /// The full-screen ad on screen, if any.
+    std::optional<ShownAdInfo> ShownAd() const;
+    /// Closes the ad on screen (a rewarded ad closed early earns nothing).
+    bool CloseShownAd();
+    /// The user taps the ad on screen.
+    bool ClickShownAd();
+    /// Every banner view not yet destroyed, oldest first.
+    std::vector<BannerInfo> Banners() const;
+
+    void NotifyAppState(AppState appState) { AppStateChanged.Raise(appState); }
+
+    /// The local SDK of the current world, or null when a test installed another.
+    static LocalAdsSdk* Current();
+
+private:
+    std::shared_ptr<LocalAdsState> state;
+};
+
+/// The local consent service under the `consent.*` settings.
+class LocalConsentService final : public IConsentService {
+public:
+    LocalConsentService();
+    bool CanRequestAds() const override;
+    ConsentStatus GetConsentStatus() const override { return status; }
+    void RequestConsentInfoUpdate(std::function<void(std::optional<std::string> error)> done) override;
+    void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<std::string> error)> done) override;
+
+private:
+    ConsentStatus status = ConsentStatus::Unknown;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+} // namespace services::sdk

@@ -1,0 +1,124 @@
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/game/GameFixture.h"
+
+#include "engine/scene/StateDump.h"
+#include "services/ServiceRegistration.h"
+#include "services/analytics/FirebaseManager.h"
+
+using engine::SceneManager;
+using nlohmann::json;
+
+namespace gametest {
+namespace {
+
+std::string SourceDir() {
+    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+/// The game's own data: the build list and the persistent scene as shipped.
+class GamePersistentScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::RegisterEngineComponents();
+        BramwickKit::RegisterKitComponents();
+        services::RegisterServiceComponents();
+        game::RegisterGameComponents();
+        setenv("PLAYHOUSE_DATA", (SourceDir() + "/data").c_str(), 1);
+        engine::Application::ResetForTests();
+        engine::Application::SetDataDir(out.path.string());
+        engine::PlayerPrefs::ResetForTests();
+        GameManager::ResetForTests();
+        UIController::ResetForTests();
+        services::AdManager::ResetForTests();
+        services::FirebaseManager::ResetForTests();
+        BramwickCurtain::ResetForTests();
+    }
+    void TearDown() override {
+        unsetenv("PLAYHOUSE_DATA");
+        engine::Application::ResetForTests();
+        engine::PlayerPrefs::ResetForTests();
+    }
+    testsupport::TempDir out;
+};
+
+TEST_F(GamePersistentScene, RunsFromTheIntroToTheOpenCurtain) {
+    engine::World world;
+    ASSERT_TRUE(SceneManager::LoadBuildList());
+    ASSERT_EQ(SceneManager::SceneNameAt(0), "PersistentScene");
+    ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
+    engine::LogCapture log;
+    engine::FrameLoop::Step(1.0f / 60);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Records().empty() ? "" : log.Records()[0].message);
+
+    GameManager* manager = GameManager::instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->gameState(), GameState::GameTitle); // the intro's first frame
+    ASSERT_TRUE(manager->soundKit);
+    ASSERT_TRUE(manager->analyticsKit);
+    EXPECT_EQ(manager->firstSceneName, "Menu");
+    UIController* ui = UIController::instance();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->curtain);
+    BramwickCurtain* curtain = ui->curtain.get();
+    ASSERT_TRUE(curtain->curtainRootGroup);
+    EXPECT_TRUE(curtain->curtainRootGroup->gameObject()->activeSelf());
+    ASSERT_EQ(curtain->partsToBeColored.size(), 1u);
+    EXPECT_FLOAT_EQ(curtain->partsToBeColored[0]->color.g, 0.82f);
+    for (auto* persistent : {manager->gameObject(), ui->gameObject(), manager->bramwickIntro.get(),
+                             manager->soundKit->transform()->root()->gameObject()})
+        EXPECT_EQ(persistent->scene(), world.persistentScene()) << persistent->name();
+
+    engine::FrameLoop::Step(1.0f / 60);
+    EXPECT_NE(world.FindScene("Menu"), nullptr);
+    engine::FrameLoop::RunSeconds(2.1f);
+    EXPECT_FALSE(curtain->curtainRootGroup->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->btnGroup->activeSelf());
+    engine::FrameLoop::RunSeconds(1.0f);
+    EXPECT_TRUE(ui->btnGroup->activeSelf());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+/// One object of a dump by its path, or null.
+const json* Find(const json& dump, const std::string& path) {
+    for (const json& scene : dump["scenes"])
+        for (const json& o : scene["objects"])
+            if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateAfterTheFirstFrame) {
+    const std::string script = out.Write("s.json", R"({"steps": [{"wait": 0.0167}, {"dump": ")" + (out / "first.json") +
+                                                      R"("}, {"wait": 3.5}]})");
+    const std::string bin = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse";
+    const std::string command = bin + " --headless --set dataDir=" + out.path.string() + " --script " + script +
+                                " --dump " + (out / "end.json") + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const json first = json::parse(testsupport::ReadFile(out / "first.json"));
+    EXPECT_EQ(first["frame"], 1);
+    EXPECT_EQ(first["gameState"], "GameTitle");
+    ASSERT_FALSE(first["scenes"].empty());
+    EXPECT_EQ(first["scenes"][0]["name"], "PersistentScene");
+
+    const json end = json::parse(testsupport::ReadFile(out / "end.json"));
+    EXPECT_EQ(end["gameState"], "GameTitle");
+    std::vector<std::string> scenes;
+    for (const json& s : end["scenes"]) scenes.push_back(s["name"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"PersistentScene", "Menu", "DontDestroyOnLoad"}));
+    const json* root = Find(end, "DontDestroyOnLoad:/UIController/CurtainCanvas/Curtain/CurtainRoot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ((*root)["active"], false);
+    const json* buttons = Find(end, "DontDestroyOnLoad:/UIController/MenuCanvas/BtnGroup");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ((*buttons)["active"], true);
+    EXPECT_NE(Find(end, "DontDestroyOnLoad:/Kits/SoundKit"), nullptr);
+    EXPECT_NE(Find(end, "Menu:/Main Camera"), nullptr);
+}
+
+} // namespace
+} // namespace gametest

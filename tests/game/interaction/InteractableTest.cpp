@@ -1,0 +1,132 @@
+#include "engine/tween/Tweens.h"
+#include "tests/game/interaction/InteractionFixture.h"
+
+using namespace interactiontest;
+
+namespace {
+
+class InteractableCore : public InteractionFixture {};
+
+TEST_F(InteractableCore, HeldCharacterTakesItsCupOnTopAndEachGetsItsOwnLayerBack) {
+    Parts character = MakeInteractable("Character", {0, 1, 0});
+    GameObject* hand = GameObject::Create("HandPivot", character.view->transform());
+    hand->SetLayer(ViewLayer);
+    Parts cup = MakeInteractable("Cup", {0, 1.5f, 0}, hand->transform(), true, 9);
+    ASSERT_EQ(cup.interactable->oldLayerValue(), 9);
+
+    character.interactable->SetViewLayerOnTop(character.view);
+    EXPECT_EQ(character.view->layer(), Interactable::TopLayer);
+    EXPECT_EQ(character.view->transform()->GetChild(0)->gameObject()->layer(), Interactable::TopLayer);
+    EXPECT_EQ(hand->layer(), Interactable::TopLayer);
+    EXPECT_EQ(cup.interactable->gameObject()->layer(), 0) << "a child interactable's root keeps its layer";
+    EXPECT_EQ(cup.view->layer(), Interactable::TopLayer);
+    EXPECT_EQ(cup.view->transform()->GetChild(0)->gameObject()->layer(), Interactable::TopLayer);
+    EXPECT_EQ(cup.touch->layer(), 0) << "only the child's View tree goes on top";
+
+    character.interactable->SetViewLayerOriginal(character.view);
+    EXPECT_EQ(character.view->layer(), ViewLayer);
+    EXPECT_EQ(hand->layer(), ViewLayer);
+    EXPECT_EQ(cup.view->layer(), 9);
+    EXPECT_EQ(cup.view->transform()->GetChild(0)->gameObject()->layer(), 9);
+}
+
+TEST_F(InteractableCore, RespawnEndsAtUnitScaleAtTheStart) {
+    for (float startScale : {0.5f, 2.0f}) {
+        SCOPED_TRACE(startScale);
+        world.BeginBatch(); // the scale is set before the start pose is recorded, as a scene sets it
+        Parts p = MakeInteractable("Toy", {1, 1, 0});
+        p.view->transform()->SetLocalScale(Vector3::one() * startScale);
+        world.EndBatch();
+        ASSERT_EQ(p.drag->GetViewInitialScale(), Vector3::one() * startScale);
+        Frames(1);
+        p.interactable->transform()->SetPosition({3, 2, 1});
+        p.interactable->SetBusy(true);
+        p.interactable->Respawn();
+        EXPECT_EQ(p.interactable->transform()->position(), Vector3(1, 1, 0));
+        EXPECT_FALSE(p.view->activeSelf()) << "hidden until the pop-in starts";
+        EXPECT_EQ(p.view->transform()->localScale(), Vector3(0.4f, 0.8f, 0.4f));
+        Seconds(1.1f);
+        EXPECT_TRUE(p.view->activeSelf());
+        EXPECT_NEAR((p.view->transform()->localScale() - Vector3::one()).magnitude(), 0.0f, 1e-4f);
+        EXPECT_FALSE(p.interactable->GetBusy());
+        EXPECT_FALSE(p.body->isKinematic());
+        EXPECT_FALSE(p.interactable->SurfaceCollider->isTrigger());
+        engine::Object::DestroyImmediate(p.interactable->gameObject());
+    }
+}
+
+TEST_F(InteractableCore, DieAndRespawnStaysBusyUntilThePopInEnds) {
+    Parts p = MakeInteractable("Apple", {0, 1, 0});
+    Frames(1);
+    p.interactable->DieAndRespawn();
+    EXPECT_TRUE(p.interactable->GetBusy());
+    EXPECT_TRUE(p.interactable->gameObject()->activeSelf());
+    EXPECT_TRUE(p.body->isKinematic());
+    EXPECT_TRUE(p.interactable->SurfaceCollider->isTrigger());
+    int frames = 0;
+    bool sawPopIn = false;
+    while (p.interactable->GetBusy() && frames < 120) {
+        Frames(1);
+        ++frames;
+        sawPopIn = sawPopIn || p.view->transform()->localScale().y > 0.8f;
+        if (p.interactable->GetBusy()) {
+            EXPECT_TRUE(p.body->isKinematic()) << "frame " << frames;
+        }
+    }
+    // 0.2 s shrink + up to 0.5 s delay + 0.5 s pop-in.
+    EXPECT_GE(frames, 42);
+    EXPECT_LE(frames, 74);
+    EXPECT_TRUE(sawPopIn);
+    EXPECT_NEAR(p.view->transform()->localScale().y, 1.0f, 1e-4f);
+    EXPECT_FALSE(p.body->isKinematic());
+}
+
+TEST_F(InteractableCore, GravityComesBackAsItWasWhenTheSceneStarted) {
+    struct Case {
+        bool gravityAtStart;
+        bool immediately;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.gravityAtStart ? "gravity" : "no gravity") + (c.immediately ? ", at once" : ", popped"));
+        Parts p = MakeInteractable("Ball", {2, 1, 0}, nullptr, c.gravityAtStart);
+        Frames(1);
+        EXPECT_EQ(p.interactable->useGravityOnStartValue(), c.gravityAtStart);
+        p.body->SetUseGravity(!c.gravityAtStart); // as a drag or a return would leave it
+        p.body->SetIsKinematic(true);
+        if (c.immediately) {
+            p.interactable->RespawnImmediately();
+        } else {
+            p.interactable->Respawn();
+            Seconds(1.1f);
+        }
+        EXPECT_EQ(p.body->useGravity(), c.gravityAtStart);
+        EXPECT_FALSE(p.body->isKinematic());
+        engine::Object::DestroyImmediate(p.interactable->gameObject());
+    }
+}
+
+TEST_F(InteractableCore, DieTakesTheObjectOutOfPlay) {
+    Parts p = MakeInteractable("Cookie", {0, 1, 0});
+    Frames(1);
+    p.body->SetVelocity({1, 2, 3});
+    engine::Tweens::DOMove(p.interactable->transform(), {5, 5, 5}, 1.0f);
+    p.interactable->Die();
+    EXPECT_TRUE(p.interactable->GetBusy());
+    EXPECT_FALSE(p.interactable->gameObject()->activeSelf());
+    EXPECT_TRUE(p.body->isKinematic());
+    EXPECT_EQ(p.body->velocity(), Vector3::zero());
+    EXPECT_FALSE(engine::Tweens::IsTweening(p.interactable->transform()));
+    p.interactable->RespawnImmediately();
+    EXPECT_TRUE(p.interactable->gameObject()->activeSelf());
+    EXPECT_FALSE(p.interactable->GetBusy());
+    EXPECT_EQ(p.interactable->transform()->position(), Vector3(0, 1, 0));
+}
+
+TEST_F(InteractableCore, FacetsAreFoundOnceAtCreation) {
+    Parts p = MakeInteractable("Jug", {0, 1, 0});
+    EXPECT_EQ(p.interactable->DragAndDrop(), p.drag);
+    EXPECT_EQ(p.interactable->InteractableServing(), nullptr);
+    EXPECT_EQ(p.interactable->InteractableWithCharacter(), nullptr);
+}
+
+} // namespace

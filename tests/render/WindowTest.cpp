@@ -1,0 +1,201 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/input/EventSystem.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshot.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Window.h"
+#include "tests/render/RenderFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::Color;
+using engine::PointerPhase;
+
+/// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* key, const char* value) : name(key) {
+        if (const char* old = std::getenv(key)) previous = old;
+        ::setenv(key, value, 1);
+    }
+    ~ScopedEnv() { previous ? ::setenv(name, previous->c_str(), 1) : ::unsetenv(name); }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+/// A 1000 × 700 window on SDL's offscreen driver (EGL, no display) showing
+/// a 480 × 270 screen: bars of 68 and 69 rows above and below.
+class WindowOffscreen : public rendertest::RenderWorld {
+protected:
+    void SetUp() override {
+        RenderWorld::SetUp();
+        engine::Screen::width = 480;
+        engine::Screen::height = 270;
+        std::string error;
+        window = engine::Window::Open({1000, 700}, error);
+        if (!window) {
+            const char* allow = std::getenv("PLAYHOUSE_ALLOW_NO_GL");
+            if (allow && std::string(allow) == "1") GTEST_SKIP() << error;
+            FAIL() << error << " (set PLAYHOUSE_ALLOW_NO_GL=1 to skip the GL tests)";
+        }
+    }
+    void TearDown() override {
+        window.reset();
+        RenderWorld::TearDown();
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+
+    ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    std::unique_ptr<engine::Window> window;
+};
+
+TEST_F(WindowOffscreen, AScreenshotReadsTheWindowAtItsSizeWithTheBars) {
+    HouseCamera()->backgroundColor = Color::green();
+    auto* canvas = engine::RectTransform::CreateObject("Canvas")->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {480, 270};
+    auto* go = engine::RectTransform::CreateObject("Red", canvas->transform());
+    auto* rt = static_cast<engine::RectTransform*>(go->transform());
+    rt->SetSizeDelta({240, 270}); // the left half of the screen
+    rt->SetAnchoredPosition({-120, 0});
+    go->AddComponent<engine::ui::Image>()->color = Color::red();
+    engine::FrameLoop::Run(2);
+
+    engine::Image shot;
+    std::string error;
+    ASSERT_TRUE(engine::Screenshot::CaptureImage(shot, error)) << error;
+    ASSERT_EQ(shot.width, 1000);
+    ASSERT_EQ(shot.height, 700);
+    struct Probe {
+        int x, y;
+        int r, g, b;
+    };
+    for (const Probe p : {Probe{250, 350, 255, 0, 0}, Probe{750, 350, 0, 255, 0}, Probe{500, 30, 0, 0, 0},
+                          Probe{500, 680, 0, 0, 0}}) {
+        const engine::Rgba8 px = shot.Pixel(p.x, p.y);
+        EXPECT_NEAR(px.r, p.r, 4) << p.x << "," << p.y;
+        EXPECT_NEAR(px.g, p.g, 4) << p.x << "," << p.y;
+        EXPECT_NEAR(px.b, p.b, 4) << p.x << "," << p.y;
+    }
+    // Without the window, pictures are offscreen again, at the screen's size.
+    window.reset();
+    ASSERT_TRUE(engine::Screenshot::CaptureImage(shot, error)) << error;
+    EXPECT_EQ(shot.width, 480);
+}
+
+TEST_F(WindowOffscreen, TheMouseIsFingerZeroAndEachTouchItsOwnPointer) {
+    struct Expected {
+        PointerPhase phase;
+        int id;
+        float x, y;
+    };
+    Push(Mouse(SDL_MOUSEMOTION, 10, 10));              // not pressed: nothing
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 500, 350));        // the centre
+    Push(Mouse(SDL_MOUSEMOTION, 1000, 631));           // the bottom-right corner of the picture
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID)); // a touch copied as mouse: ignored
+    Push(Mouse(SDL_MOUSEBUTTONUP, 1000, 631));
+    Push(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    Push(Finger(SDL_FINGERDOWN, 99, 0.0f, 68.0f / 700.0f)); // the top-left corner
+    Push(Finger(SDL_FINGERMOTION, 77, 0.25f, 0.5f));
+    Push(Finger(SDL_FINGERUP, 77, 0.25f, 0.5f));
+    Push(Finger(SDL_FINGERDOWN, 55, 0.5f, 0.5f));          // takes the freed id
+    Push(Finger(SDL_FINGERUP, 12345, 0.5f, 0.5f));         // never pressed: nothing
+    window->PumpEvents();
+    const Expected expected[] = {
+        {PointerPhase::Down, 0, 240, 135}, {PointerPhase::Move, 0, 480, 0}, {PointerPhase::Up, 0, 480, 0},
+        {PointerPhase::Down, 1, 240, 135}, {PointerPhase::Down, 2, 0, 270}, {PointerPhase::Move, 1, 120, 135},
+        {PointerPhase::Up, 1, 120, 135},   {PointerPhase::Down, 1, 240, 135},
+    };
+    const auto& got = engine::EventSystem::Current().pendingPointers;
+    ASSERT_EQ(got.size(), std::size(expected));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].phase, expected[i].phase);
+        EXPECT_EQ(got[i].pointerId, expected[i].id);
+        EXPECT_NEAR(got[i].position.x, expected[i].x, 0.5f);
+        EXPECT_NEAR(got[i].position.y, expected[i].y, 0.5f);
+    }
+}
+
+TEST_F(WindowOffscreen, EscapeAndTheBackKeyAreTheBackKeyAndClosingEndsTheRun) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_a}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+    window->PumpEvents();
+    EXPECT_EQ(engine::EventSystem::Current().pendingKeys.size(), 2u);
+    EXPECT_FALSE(window->closed());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    const int before = engine::Time::frameCount();
+    window->RunUntilClosed(); // one frame reads the close, then it returns
+    EXPECT_TRUE(window->closed());
+    EXPECT_EQ(engine::Time::frameCount(), before + 1);
+}
+
+/// The game itself in a window on a virtual X display.
+TEST(WindowXvfb, TheScreenshotStepWritesAPictureOfTheWindowsSize) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (tools/test installs the xvfb package), so there is no X display "
+                        "for the window test";
+    testsupport::TempDir dir;
+    const std::string script =
+        dir.Write("shot.json", R"({"steps": [{"wait": 0.2}, {"screenshot": ")" + dir / "shot.png" + R"("}]})");
+    const std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24' " +
+                                std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --window 960x600 --script " + script +
+                                " --set dataDir=" + dir / "data" + " >" + dir / "log.txt" + " 2>&1";
+    const int rc = std::system(command.c_str());
+    ASSERT_EQ(rc, 0) << testsupport::ReadFile(dir / "log.txt");
+    EXPECT_NE(testsupport::ReadFile(dir / "log.txt").find("SDL x11"), std::string::npos) << testsupport::ReadFile(dir / "log.txt");
+    engine::Image shot;
+    std::string error;
+    ASSERT_TRUE(engine::Image::ReadPng(dir / "shot.png", shot, error)) << error;
+    EXPECT_EQ(shot.width, 960);
+    EXPECT_EQ(shot.height, 600);
+    // 16:9 in 960 × 600: bars of 30 rows above and below, the game between them.
+    const engine::Rgba8 bar = shot.Pixel(480, 10), middle = shot.Pixel(480, 300);
+    EXPECT_EQ(bar.r + bar.g + bar.b, 0);
+    EXPECT_GT(middle.r + middle.g + middle.b, 0);
+}
+
+} // namespace
