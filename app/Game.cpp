@@ -1,9 +1,12 @@
 #include "app/Game.h"
 
 #include <charconv>
+#include <memory>
+#include <string>
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/RunnerSettings.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +18,35 @@
 namespace playhouse {
 
 using engine::Debug;
+
+namespace {
+
+/// The runner setting `scene=<name>`: loads that scene of the build list
+/// additively once the first scene is there (at once when set mid-run), so a
+/// script can play in a room the build does not open, such as TestRoom.
+void RegisterSceneSetting() {
+    engine::RunnerSettings::Register(
+        "scene",
+        [](std::string_view value) {
+            using engine::SceneManager;
+            std::string name(value);
+            if (name.empty()) return false;
+            if (SceneManager::sceneCount() > 0)
+                return SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive) != nullptr;
+            // Before the game starts: a load queued now would be replaced by
+            // the first scene's single-mode load, so wait until it is there.
+            auto& loaded = SceneManager::sceneLoaded();
+            auto id = std::make_shared<engine::Event<engine::Scene*, engine::LoadSceneMode>::Id>();
+            *id = loaded.Subscribe(nullptr, [name, id](engine::Scene*, engine::LoadSceneMode) {
+                SceneManager::sceneLoaded().Unsubscribe(*id);
+                SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
+            });
+            return true;
+        },
+        "a scene of the build list, loaded additively after the first one (TestRoom)");
+}
+
+} // namespace
 
 void Game::RegisterAll() {
     static bool done = false;
@@ -33,6 +65,7 @@ void Game::RegisterAll() {
         },
         "integer: every random draw of the run comes from one generator seeded by it (default 1)");
     BramwickKit::RegisterKitComponents();
+    RegisterSceneSetting();
     services::RegisterServiceComponents();
     services::RegisterServiceSettings();
     game::RegisterGameComponents();

@@ -6,14 +6,12 @@
 #include "engine/scene/StateDump.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
-#include "engine/input/Collider2D.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
 #include "game/interaction/ChangeTransformOnDrag.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/RejectInteractable.h"
-#include "game/interaction/RunnerSceneSetting.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 
@@ -24,15 +22,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Intro>("Intro");
     engine::ComponentRegistry::Register<UIController>("UIController");
     engine::ComponentRegistry::Register<BramwickCurtain>("BramwickCurtain");
-    engine::ComponentRegistry::Register<engine::BoxCollider2D>("BoxCollider2D"); // touch areas; not in the engine's list yet
-    engine::ComponentRegistry::Register<engine::CircleCollider2D>("CircleCollider2D");
     engine::ComponentRegistry::Register<Interactable>("Interactable");
     engine::ComponentRegistry::Register<InteractableDragAndDrop>("InteractableDragAndDrop");
     engine::ComponentRegistry::Register<BetweenInteractablesTrigger>("BetweenInteractablesTrigger");
     engine::ComponentRegistry::Register<ChangeTransformOnDrag>("ChangeTransformOnDrag");
     engine::ComponentRegistry::Register<InteractableServing>("InteractableServing");
     engine::ComponentRegistry::Register<RejectInteractable>("RejectInteractable");
-    RegisterRunnerSceneSetting();
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Collider2D.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -36,6 +37,8 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<SphereCollider>("SphereCollider");
     ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
     AssetRegistry::Register<PhysicMaterial>("PhysicMaterial");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D"); // touch areas only
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
