@@ -251,10 +251,13 @@ void PhysicsWorld::ApplyMaterial(Body& b) {
 
 void PhysicsWorld::Build(Body& b) {
     const bool wasIn = b.inWorld;
-    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    // Velocities and the forces added since the last step survive the rebuild.
+    btVector3 linear(0, 0, 0), angular(0, 0, 0), force(0, 0, 0), torque(0, 0, 0);
     if (b.object) {
         linear = b.object->getLinearVelocity();
         angular = b.object->getAngularVelocity();
+        force = b.object->getTotalForce();
+        torque = b.object->getTotalTorque();
     }
     if (wasIn) RemoveFromWorld(b);
 
@@ -329,6 +332,8 @@ void PhysicsWorld::Build(Body& b) {
     if (dynamic) {
         b.object->setLinearVelocity(linear);
         b.object->setAngularVelocity(angular);
+        b.object->applyCentralForce(force);
+        b.object->applyTorque(torque);
     }
     const Transform* seenTf = b.follow ? nullptr : (b.rb ? b.tf : b.colliders.front()->transform());
     if (seenTf) {

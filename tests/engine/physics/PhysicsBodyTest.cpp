@@ -118,6 +118,22 @@ TEST_F(PhysicsBody, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
+TEST_F(PhysicsBody, ForceAddedBeforeAColliderChangeStillActs) {
+    // A drop enables a collider and pushes in the same frame; the rebuild
+    // that the collider change causes must keep the push.
+    GameObject* crate = Crate("Crate", {0, 0, 0});
+    auto* rb = Rb(crate);
+    rb->SetUseGravity(false);
+    rb->SetMass(2);
+    auto* extra = crate->AddComponent<engine::SphereCollider>();
+    extra->SetEnabled(false);
+    Frames(1);
+    rb->AddForce({6, 0, 0}, ForceMode::Force);
+    extra->SetEnabled(true);
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().x, 6 / 2.0f / 60.0f, 1e-3f);
+}
+
 TEST_F(PhysicsBody, ConstraintsAndGravitySwitch) {
     GameObject* crate = Crate("Crate", {0, 5, 0});
     Rb(crate)->SetConstraints(engine::RigidbodyConstraints::FreezePositionY);
