@@ -2,11 +2,10 @@
 // of them receivers on layer 13, the held object moving across the room.
 // Reports microseconds per drag event and the allocations they make (the
 // goal: none).
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -24,18 +23,6 @@
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-// Counts every allocation of the process; only the measured events are read.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,11 +98,11 @@ int main() {
     long long receiversSeen = 0, allocated = 0;
     for (int i = 0; i < Events; ++i) {
         place(i);
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         const double start = bench::NowUs();
         drag->OnDrag(e);
         const double took = bench::NowUs() - start;
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::Allocations() - before;
         samples.Add(took);
         receiversSeen += drag->receiverCount();
     }

@@ -1,11 +1,10 @@
 // 10,000 running tweens of mixed kinds advanced once a frame, and how many
 // allocations a frame makes once they all run (the goal: none).
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -15,18 +14,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-// Counts every allocation of the process; only the measured frames are read.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -128,9 +115,9 @@ int main() {
     frame.Reserve(Frames);
     long long measuredAllocations = 0;
     for (int i = 0; i < WarmUpFrames + Frames; ++i) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         const double us = bench::TimeUs([] { FrameLoop::Step(FrameSeconds); });
-        const long long made = allocations.load(std::memory_order_relaxed) - before;
+        const long long made = bench::Allocations() - before;
         if (i < WarmUpFrames) continue;
         frame.Add(us);
         measuredAllocations += made;
