@@ -1,3 +1,6 @@
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/PathFollower.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
@@ -43,6 +46,9 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<Light>("Light");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+    ComponentRegistry::Register<Animator>("Animator");
+    ComponentRegistry::Register<PathFollower>("PathFollower");
     AssetRegistry::Register<Material>("Material");
     AssetRegistry::Register<RenderTexture>("RenderTexture");
     ComponentRegistry::Register<AudioSource>("AudioSource");

@@ -142,17 +142,24 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
             ++out.culled;
             continue;
         }
-        DrawItem item;
-        if (!r->Collect(cameraView, item)) continue;
-        item.worldCenter = item.model.MultiplyPoint3x4(item.mesh->boundsCenter());
-        item.worldRadius = item.mesh->boundsRadius() * MaxAxisScale(item.model);
-        if (frustum.Outside(item.worldCenter, item.worldRadius)) {
-            ++out.culled;
+        const auto add = [&](DrawItem& item) {
+            item.worldCenter = item.model.MultiplyPoint3x4(item.mesh->boundsCenter());
+            item.worldRadius = item.mesh->boundsRadius() * MaxAxisScale(item.model);
+            if (frustum.Outside(item.worldCenter, item.worldRadius)) {
+                ++out.culled;
+                return;
+            }
+            item.viewDepth = view.MultiplyPoint3x4(item.worldCenter).z;
+            item.onTop = layer == OnTopLayer;
+            out.items.push_back(item);
+        };
+        many.clear();
+        if (r->CollectMany(cameraView, many)) {
+            for (DrawItem& item : many) add(item);
             continue;
         }
-        item.viewDepth = view.MultiplyPoint3x4(item.worldCenter).z;
-        item.onTop = layer == OnTopLayer;
-        out.items.push_back(item);
+        DrawItem item;
+        if (r->Collect(cameraView, item)) add(item);
     }
     std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.onTop != b.onTop) return b.onTop;

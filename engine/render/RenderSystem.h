@@ -69,6 +69,7 @@ private:
     std::vector<std::pair<int, Overlay>> overlays;
     int nextOverlay = 0;
     DrawList scratch;
+    mutable std::vector<DrawItem> many; // reused for renderers of many items
 };
 
 } // namespace engine

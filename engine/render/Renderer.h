@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
@@ -27,6 +28,9 @@ public:
 
     /// False when there is nothing to draw.
     virtual bool Collect(const CameraView& view, DrawItem& out) const = 0;
+    /// For renderers of many items (particles): appends them all and returns
+    /// true, and Collect is not asked.
+    virtual bool CollectMany(const CameraView& /*view*/, std::vector<DrawItem>& /*out*/) const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -51,6 +51,13 @@ void main() {
         fragColor = uColor;
         return;
     }
+    if (uParams.x > 2.5) { // soft dot (particles): solid core, fading rim
+        float r = length(vUV - 0.5) * 2.0;
+        float soft = 1.0 - smoothstep(0.4, 1.0, r);
+        if (soft <= 0.0) discard;
+        fragColor = vec4(uColor.rgb, uColor.a * soft);
+        return;
+    }
     vec2 size = uParams.zw;
     vec2 p = (vUV - 0.5) * size;
     float d;
