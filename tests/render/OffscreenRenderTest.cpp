@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,12 +24,6 @@ using engine::Rgba8;
 using engine::Vector3;
 
 /// Pictures the tests keep for a person to look at, in the build tree.
-std::string Keep(const std::string& name) {
-    const auto dir = std::filesystem::current_path() / "render-output";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
 enum class Hue { Red, Green, Blue, White, Other };
 
 /// Which colour dominates, loosely: lighting shades every surface.
@@ -48,41 +41,14 @@ std::string Describe(Rgba8 p) {
            std::to_string(p.a) + ")";
 }
 
-class RenderOffscreen : public rendertest::RenderWorld {
+class RenderOffscreen : public rendertest::OffscreenWorld {
 protected:
-    void SetUp() override {
-        RenderWorld::SetUp();
-        std::string error;
-        device = engine::Graphics::OffscreenDevice(error);
-        if (!device) {
-            const char* allow = std::getenv("PLAYHOUSE_ALLOW_NO_GL");
-            if (allow && std::string(allow) == "1") GTEST_SKIP() << error;
-            FAIL() << error << " (set PLAYHOUSE_ALLOW_NO_GL=1 to skip the GL tests)";
-        }
-        engine::Graphics::SetDevice(device);
-        engine::Screen::width = 480;
-        engine::Screen::height = 270;
-    }
-    void TearDown() override {
-        engine::Graphics::SetDevice(nullptr);
-        RenderWorld::TearDown();
-    }
 
-    Image Capture(const char* keepAs = nullptr) {
-        Image image;
-        std::string error;
-        EXPECT_TRUE(engine::Screenshot::CaptureImage(image, error)) << error;
-        if (keepAs) {
-            EXPECT_TRUE(image.WritePng(Keep(keepAs), error)) << error;
-        }
-        return image;
-    }
     static Rgba8 At(const Image& image, const engine::Camera& camera, const Vector3& world) {
         const Vector3 s = camera.WorldToScreenPoint(world);
         return image.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
     }
 
-    std::shared_ptr<engine::RenderDevice> device;
 };
 
 TEST_F(RenderOffscreen, TheTestSceneShowsTheRedBoxInFrontOfTheBlueWall) {

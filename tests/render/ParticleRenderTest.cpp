@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,25 +14,8 @@ using engine::Color;
 using engine::Image;
 using engine::Vector3;
 
-class ParticleRender : public rendertest::RenderWorld {
+class ParticleRender : public rendertest::OffscreenWorld {
 protected:
-    void SetUp() override {
-        RenderWorld::SetUp();
-        std::string error;
-        device = engine::Graphics::OffscreenDevice(error);
-        if (!device) {
-            const char* allow = std::getenv("PLAYHOUSE_ALLOW_NO_GL");
-            if (allow && std::string(allow) == "1") GTEST_SKIP() << error;
-            FAIL() << error << " (set PLAYHOUSE_ALLOW_NO_GL=1 to skip the GL tests)";
-        }
-        engine::Graphics::SetDevice(device);
-        engine::Screen::width = 480;
-        engine::Screen::height = 270;
-    }
-    void TearDown() override {
-        engine::Graphics::SetDevice(nullptr);
-        RenderWorld::TearDown();
-    }
 
     /// Still, bright yellow dots in a small ball around `at`.
     engine::ParticleSystem* Fireworks(Vector3 at, int layer) {
@@ -54,18 +35,6 @@ protected:
         return ps;
     }
 
-    Image Capture(const char* keepAs = nullptr) {
-        Image image;
-        std::string error;
-        EXPECT_TRUE(engine::Screenshot::CaptureImage(image, error)) << error;
-        if (keepAs) {
-            const auto dir = std::filesystem::current_path() / "render-output";
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(image.WritePng((dir / keepAs).string(), error)) << error;
-        }
-        return image;
-    }
-
     /// Pixels within `radius` of the point's projection that are yellow.
     static int YellowNear(const Image& image, const engine::Camera& camera, const Vector3& world, int radius = 24) {
         const Vector3 s = camera.WorldToScreenPoint(world);
@@ -78,7 +47,6 @@ protected:
         return count;
     }
 
-    std::shared_ptr<engine::RenderDevice> device;
 };
 
 TEST_F(ParticleRender, ABurstShowsAroundItsCentreAndNothingOnceCleared) {

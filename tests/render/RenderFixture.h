@@ -1,10 +1,18 @@
 #pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -45,6 +53,49 @@ protected:
 
     engine::World world;
     engine::Scene* scene = nullptr;
+};
+
+/// Where a test keeps a picture for a person to look at: <build>/tests/render-output.
+inline std::string Keep(const std::string& name) {
+    const auto dir = std::filesystem::current_path() / "render-output";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+/// The same, drawing with a real GL device offscreen on a 480 × 270 screen.
+/// Without GL the tests fail, unless PLAYHOUSE_ALLOW_NO_GL=1 lets them skip.
+class OffscreenWorld : public RenderWorld {
+protected:
+    void SetUp() override {
+        RenderWorld::SetUp();
+        std::string error;
+        device = engine::Graphics::OffscreenDevice(error);
+        if (!device) {
+            const char* allow = std::getenv("PLAYHOUSE_ALLOW_NO_GL");
+            if (allow && std::string(allow) == "1") GTEST_SKIP() << error;
+            FAIL() << error << " (set PLAYHOUSE_ALLOW_NO_GL=1 to skip the GL tests)";
+        }
+        engine::Graphics::SetDevice(device);
+        engine::Screen::width = 480;
+        engine::Screen::height = 270;
+    }
+    void TearDown() override {
+        engine::Graphics::SetDevice(nullptr);
+        RenderWorld::TearDown();
+    }
+
+    /// The screen as the main camera draws it now; kept as a PNG under `keepAs`.
+    engine::Image Capture(const char* keepAs = nullptr) {
+        engine::Image image;
+        std::string error;
+        EXPECT_TRUE(engine::Screenshot::CaptureImage(image, error)) << error;
+        if (keepAs) {
+            EXPECT_TRUE(image.WritePng(Keep(keepAs), error)) << error;
+        }
+        return image;
+    }
+
+    std::shared_ptr<engine::RenderDevice> device;
 };
 
 } // namespace rendertest

@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/render/Graphics.h"
@@ -22,12 +20,6 @@ using engine::Rgba8;
 using engine::Vector2;
 namespace ui = engine::ui;
 
-std::string Keep(const std::string& name) {
-    const auto dir = std::filesystem::current_path() / "render-output";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
 bool Near(Rgba8 p, Color c, int tolerance = 6) {
     auto close = [&](std::uint8_t v, float f) { return std::abs(int(v) - int(std::lround(f * 255.0f))) <= tolerance; };
     return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
@@ -40,19 +32,11 @@ std::string Describe(Rgba8 p) {
 const Color World{0.1f, 0.6f, 0.2f, 1.0f};
 
 /// 480 × 270 pixels; canvases made here scale by 1, so canvas units are pixels.
-class UiRender : public rendertest::RenderWorld {
+class UiRender : public rendertest::OffscreenWorld {
 protected:
     void SetUp() override {
-        RenderWorld::SetUp();
-        std::string error;
-        device = engine::Graphics::OffscreenDevice(error);
-        if (!device) {
-            const char* allow = std::getenv("PLAYHOUSE_ALLOW_NO_GL");
-            if (allow && std::string(allow) == "1") GTEST_SKIP() << error;
-            FAIL() << error << " (set PLAYHOUSE_ALLOW_NO_GL=1 to skip the GL tests)";
-        }
-        engine::Screen::width = 480;
-        engine::Screen::height = 270;
+        OffscreenWorld::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         HouseCamera()->backgroundColor = World; // the world: a plain green screen
     }
 
@@ -76,17 +60,7 @@ protected:
         return g;
     }
 
-    engine::Image Capture(const char* keepAs = nullptr) {
-        engine::Image image;
-        std::string error;
-        EXPECT_TRUE(engine::Screenshot::CaptureImage(image, error)) << error;
-        if (keepAs) {
-            EXPECT_TRUE(image.WritePng(Keep(keepAs), error)) << error;
-        }
-        return image;
-    }
 
-    std::shared_ptr<engine::RenderDevice> device;
 };
 
 TEST_F(UiRender, AnImageCoversTheWorldAtItsRectangle) {
