@@ -1,6 +1,11 @@
 #include "kit/KitComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/scene/DataAsset.h"
+#include "kit/AppDefinition.h"
+#include "kit/ChangeTextWithLanguage.h"
+#include "kit/LanguageKit.h"
+#include "kit/LocalizedTextCollection.h"
 #include "kit/AnalyticsKit.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
@@ -11,6 +16,10 @@ void RegisterKitComponents() {
     engine::ComponentRegistry::Register<SoundKit>("SoundKit");
     engine::ComponentRegistry::Register<SceneSound>("SceneSound");
     engine::ComponentRegistry::Register<AnalyticsKit>("AnalyticsKit");
+    engine::ComponentRegistry::Register<LanguageKit>("LanguageKit");
+    engine::ComponentRegistry::Register<ChangeTextWithLanguage>("ChangeTextWithLanguage");
+    engine::AssetRegistry::Register<LocalizedTextCollection>("LocalizedTextCollection");
+    engine::AssetRegistry::Register<AppDefinition>("AppDefinition");
 }
 
 } // namespace BramwickKit

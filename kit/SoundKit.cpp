@@ -12,44 +12,6 @@ namespace BramwickKit {
 
 using engine::AudioSource;
 
-// ------------------------------------------------------------ PreferenceEvent --
-
-PreferenceEvent::Id PreferenceEvent::Subscribe(const engine::Object* owner, std::function<void(bool)> handler) {
-    const Id id = inner.Subscribe(owner, std::move(handler));
-    std::erase_if(who, [](const Who& w) { return w.owned && (!w.owner || !w.owner->object); }); // owners gone
-    who.push_back({id, owner ? owner->Life() : nullptr, owner != nullptr});
-    return id;
-}
-
-void PreferenceEvent::Unsubscribe(Id id) {
-    inner.Unsubscribe(id);
-    std::erase_if(who, [id](const Who& w) { return w.id == id; });
-}
-
-void PreferenceEvent::UnsubscribeAll(const engine::Object* owner) {
-    inner.UnsubscribeAll(owner);
-    std::erase_if(who, [owner](const Who& w) { return w.owned && w.owner && w.owner->object == owner; });
-}
-
-std::vector<std::string> PreferenceEvent::SubscriberTexts() const {
-    std::vector<std::string> out;
-    for (const Who& w : who) {
-        if (!w.owned) {
-            out.emplace_back("null");
-            continue;
-        }
-        const engine::Object* o = w.owner ? w.owner->object : nullptr;
-        if (!o) continue; // its owner is gone, so is the subscription
-        if (const auto* c = dynamic_cast<const engine::Component*>(o))
-            out.push_back((c->gameObject() ? c->gameObject()->name() : std::string()) + " (" + c->type().name + ")");
-        else if (dynamic_cast<const engine::GameObject*>(o))
-            out.push_back(o->name() + " (GameObject)");
-        else
-            out.push_back(o->name() + " (" + engine::ShortTypeName(typeid(*o)) + ")");
-    }
-    return out;
-}
-
 // ------------------------------------------------------------------- SoundKit --
 
 void SoundKit::Fields(engine::FieldTable<SoundKit>& t) {
@@ -132,10 +94,8 @@ void SoundKit::Announce(PreferenceEvent& event, const char* what, bool value) {
     if (event.Count() == 0) return;
     event.Invoke(value);
     if (!debugSoundKit) return;
-    std::string text = std::string("<color=green>") + what + " Preference Event: Now is " + (value ? "True" : "False") +
-                       "</color>\nList of Delegates Listening:\n";
-    for (const std::string& who : event.SubscriberTexts()) text += " ---> " + who + "\n";
-    text += "End of Delegates List";
+    std::string text = ListenersLine(std::string(what) + " Preference Event: Now is " + (value ? "True" : "False"),
+                                     event.SubscriberTexts());
     engine::Debug::Log(text);
 }
 

@@ -11,32 +11,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "kit/ListedEvent.h"
 #include "kit/SoundKitChannel.h"
 
 namespace BramwickKit {
 
-/// An event with one bool that can also name its subscribers, for the sound
-/// kit's debug line. A subscription with an owner ends with the owner.
-class PreferenceEvent {
-public:
-    using Id = engine::Event<bool>::Id;
-    Id Subscribe(const engine::Object* owner, std::function<void(bool)> handler);
-    void Unsubscribe(Id id);
-    void UnsubscribeAll(const engine::Object* owner);
-    int Count() const { return inner.Count(); }
-    void Invoke(bool value) { inner.Invoke(value); }
-    /// "Name (Type)" per live subscriber in subscription order; "null" for one without an owner.
-    std::vector<std::string> SubscriberTexts() const;
-
-private:
-    struct Who {
-        Id id;
-        std::shared_ptr<engine::ObjectLife> owner;
-        bool owned;
-    };
-    engine::Event<bool> inner;
-    std::vector<Who> who;
-};
+/// The sound and music preference events.
+using PreferenceEvent = ListedEvent<bool>;
 
 /// Every sound of the game goes through here: small pools of sources per
 /// channel, the sound and music preferences (in memory only), and extra

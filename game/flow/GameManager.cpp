@@ -37,6 +37,8 @@ void GameManager::Fields(engine::FieldTable<GameManager>& t) {
     t.Field("allowDebug", &GameManager::allowDebug);
     t.Field("soundKit", &GameManager::soundKit);
     t.Field("analyticsKit", &GameManager::analyticsKit);
+    t.Field("languageKit", &GameManager::languageKit);
+    t.Field("appDefinition", &GameManager::appDefinition);
     t.Field("bramwickIntro", &GameManager::bramwickIntro);
     t.Field("firstSceneName", &GameManager::firstSceneName);
     t.State("gameState", &GameManager::state);
@@ -50,7 +52,9 @@ void GameManager::Awake() {
     // scene they would go with its first replacement and every sound with them.
     KeepAcrossLoads(soundKit.get());
     KeepAcrossLoads(analyticsKit.get());
+    KeepAcrossLoads(languageKit.get());
     if (!allowDebug && soundKit) soundKit->debugSoundKit = false;
+    if (!allowDebug && languageKit) languageKit->debugLanguageKit = false;
 }
 
 void GameManager::Start() {

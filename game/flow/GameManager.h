@@ -9,6 +9,8 @@
 #include "engine/time/Routine.h"
 #include "game/flow/GameState.h"
 #include "kit/AnalyticsKit.h"
+#include "kit/AppDefinition.h"
+#include "kit/LanguageKit.h"
 #include "kit/Singleton.h"
 #include "kit/SoundKit.h"
 
@@ -25,6 +27,8 @@ public:
     bool allowDebug = false; ///< false: kits and UI log nothing, state changes are not logged
     engine::Ref<BramwickKit::SoundKit> soundKit;         ///< every sound of the game goes through it
     engine::Ref<BramwickKit::AnalyticsKit> analyticsKit;
+    engine::Ref<BramwickKit::LanguageKit> languageKit;
+    engine::Ref<BramwickKit::AppDefinition> appDefinition; ///< the app's identity record
     engine::Ref<engine::GameObject> bramwickIntro;       ///< the studio intro; kept across loads
     std::string firstSceneName;                          ///< loaded by the intro; empty loads nothing
     /// Raised on every SetGameState, also when the state repeats; read gameState() in the handler.

@@ -84,13 +84,17 @@ TEST_F(GameManagerStart, WithoutDebugTheKitsAndTheUiAreQuiet) {
         fresh.BeginBatch();
         auto* kit = engine::GameObject::Create("SoundKit")->AddComponent<BramwickKit::SoundKit>();
         kit->debugSoundKit = true;
+        auto* language = engine::GameObject::Create("LanguageKit")->AddComponent<BramwickKit::LanguageKit>();
+        language->debugLanguageKit = true;
         auto* m = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
         m->allowDebug = allowDebug;
         m->soundKit = kit;
+        m->languageKit = language;
         auto* u = engine::GameObject::Create("UIController")->AddComponent<UIController>();
         u->debugUIController = true;
         fresh.EndBatch();
         EXPECT_EQ(kit->debugSoundKit, allowDebug); // at creation
+        EXPECT_EQ(language->debugLanguageKit, allowDebug);
         EXPECT_TRUE(u->debugUIController);
         Frames(1);
         EXPECT_EQ(u->debugUIController, allowDebug); // when the scene starts

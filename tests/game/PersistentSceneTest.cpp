@@ -104,6 +104,14 @@ TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateAfterTheFirstFrame) {
     EXPECT_EQ(first["gameState"], "GameTitle");
     ASSERT_FALSE(first["scenes"].empty());
     EXPECT_EQ(first["scenes"][0]["name"], "PersistentScene");
+    bool jinglePlaying = false; // the studio intro's animation starts its clip
+    for (const json& scene : first["scenes"])
+        for (const json& o : scene["objects"])
+            for (const json& c : o["components"])
+                if (c["type"] == "AudioSource" && c["fields"]["isPlaying"] == true &&
+                    c["fields"]["clip"] == json{{"resource", "Sounds/IntroJingle"}})
+                    jinglePlaying = true;
+    EXPECT_TRUE(jinglePlaying);
 
     const json end = json::parse(testsupport::ReadFile(out / "end.json"));
     EXPECT_EQ(end["gameState"], "GameTitle");
@@ -117,6 +125,7 @@ TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateAfterTheFirstFrame) {
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ((*buttons)["active"], true);
     EXPECT_NE(Find(end, "DontDestroyOnLoad:/Kits/SoundKit"), nullptr);
+    EXPECT_NE(Find(end, "DontDestroyOnLoad:/Kits/LanguageKit"), nullptr);
     EXPECT_NE(Find(end, "Menu:/Main Camera"), nullptr);
 }
 
