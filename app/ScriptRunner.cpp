@@ -100,12 +100,20 @@ bool ScriptRunner::RunStep(const json& step, std::size_t index) {
         return true;
     }
     if (kind == "key") {
-        if (arg != "back") {
-            Debug::LogError(where + ": the only key is \"back\"");
+        // A key pressed on one frame and let go on the next, like a tap.
+        static const std::pair<const char*, engine::KeyCode> keys[] = {
+            {"back", engine::KeyCode::Escape},   {"left", engine::KeyCode::LeftArrow},
+            {"right", engine::KeyCode::RightArrow}, {"up", engine::KeyCode::UpArrow},
+            {"down", engine::KeyCode::DownArrow}};
+        const auto* found = std::find_if(std::begin(keys), std::end(keys),
+                                         [&](const auto& k) { return arg.is_string() && arg == k.first; });
+        if (found == std::end(keys)) {
+            Debug::LogError(where + ": \"key\" takes \"back\", \"left\", \"right\", \"up\" or \"down\"");
             return false;
         }
-        engine::Input::PushKey(engine::KeyCode::Escape);
+        engine::Input::PushKey(found->second);
         engine::FrameLoop::Step(frame);
+        engine::Input::PushKeyUp(found->second);
         return true;
     }
     if (kind == "screenshot") {

@@ -55,7 +55,16 @@ EventSystem& EventSystem::Current() {
 }
 
 void EventSystem::BeginFrame() {
-    keysThisFrame = std::move(pendingKeys);
+    keysThisFrame.clear();
+    for (const KeyInput& k : pendingKeys) {
+        auto held = std::find(keysHeld.begin(), keysHeld.end(), k.key);
+        if (k.down) {
+            keysThisFrame.push_back(k.key);
+            if (held == keysHeld.end()) keysHeld.push_back(k.key);
+        } else if (held != keysHeld.end()) {
+            keysHeld.erase(held);
+        }
+    }
     pendingKeys.clear();
 }
 
@@ -207,11 +216,24 @@ void Input::PushPointer(PointerPhase phase, int pointerId, const Vector2& positi
     EventSystem::Current().pendingPointers.push_back({phase, pointerId, position});
 }
 
-void Input::PushKey(KeyCode key) { EventSystem::Current().pendingKeys.push_back(key); }
+void Input::PushKey(KeyCode key) { EventSystem::Current().pendingKeys.push_back({key, true}); }
+void Input::PushKeyUp(KeyCode key) { EventSystem::Current().pendingKeys.push_back({key, false}); }
 
 bool Input::GetKeyDown(KeyCode key) {
     const auto& keys = EventSystem::Current().keysThisFrame;
     return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool Input::GetKey(KeyCode key) {
+    const auto& keys = EventSystem::Current().keysHeld;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+float Input::GetAxis(std::string_view axisName) {
+    auto side = [](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b) ? 1.0f : 0.0f; };
+    if (axisName == "Horizontal")
+        return side(KeyCode::RightArrow, KeyCode::D) - side(KeyCode::LeftArrow, KeyCode::A);
+    return 0.0f;
 }
 
 int Input::touchCount() { return EventSystem::Current().PointerCount(); }

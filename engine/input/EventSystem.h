@@ -41,7 +41,8 @@ public:
 
     // The per-frame input of the world, drained by its Input phase.
     std::vector<PointerInput> pendingPointers;
-    std::vector<KeyCode> pendingKeys, keysThisFrame;
+    std::vector<KeyInput> pendingKeys;
+    std::vector<KeyCode> keysThisFrame, keysHeld;
     void BeginFrame();
 
 private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -23,6 +24,21 @@
 namespace engine {
 
 namespace {
+
+/// The keys the game reads; Android's back key is Escape.
+std::optional<KeyCode> GameKey(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_d: return KeyCode::D;
+    default: return std::nullopt;
+    }
+}
 
 class SdlGLContext final : public GLContext {
 public:
@@ -284,9 +300,12 @@ void Window::PumpEvents() {
                 s.mouseDown = false;
             }
             break;
+        case SDL_KEYUP:
+            if (auto key = GameKey(e.key.keysym.sym)) Input::PushKeyUp(*key);
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PushKey(KeyCode::Escape);
+            if (auto key = GameKey(e.key.keysym.sym)) Input::PushKey(*key);
             else if (e.key.keysym.sym == SDLK_F11 ||
                      ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
                 SetFullscreen(!fullscreen());

@@ -78,7 +78,7 @@ TEST_F(AppRunner, BadStepsStopTheRunWithAnError) {
         {"bad setting", json{{"set", {{"screen", "huge"}}}}, "Bad value for setting screen"},
         {"missing target", json{{"tap", "PersistentScene:/Nobody"}}, "no object PersistentScene:/Nobody"},
         {"finger on a wait", json{{"wait", 1}, {"finger", 1}}, "\"finger\" belongs to a pointer step"},
-        {"bad key", json{{"key", "home"}}, "the only key is \"back\""},
+        {"bad key", json{{"key", "home"}}, "\"key\" takes \"back\", \"left\", \"right\", \"up\" or \"down\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,14 +154,16 @@ TEST_F(WindowOffscreen, TheMouseIsFingerZeroAndEachTouchItsOwnPointer) {
 }
 
 TEST_F(WindowOffscreen, EscapeAndTheBackKeyAreTheBackKeyAndClosingEndsTheRun) {
-    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_a}) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_b}) { // b is no key of the game
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
         Push(e);
     }
     window->PumpEvents();
-    EXPECT_EQ(engine::EventSystem::Current().pendingKeys.size(), 2u);
+    const auto& keys = engine::EventSystem::Current().pendingKeys;
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(keys[0].key == engine::KeyCode::Escape && keys[1].key == engine::KeyCode::Escape);
     EXPECT_FALSE(window->closed());
 
     SDL_Event quit{};

@@ -208,6 +208,34 @@ TEST_F(InputEvents, BackKeyLastsOneFrame) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
+TEST_F(InputEvents, KeysAreHeldUntilReleasedAndFeedTheHorizontalAxis) {
+    struct Case {
+        std::vector<KeyCode> held;
+        float horizontal;
+    };
+    const Case cases[] = {
+        {{}, 0.0f},
+        {{KeyCode::LeftArrow}, -1.0f},
+        {{KeyCode::D}, 1.0f},
+        {{KeyCode::RightArrow, KeyCode::D}, 1.0f},
+        {{KeyCode::A, KeyCode::RightArrow}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        for (KeyCode k : c.held) Input::PushKey(k);
+        FrameLoop::Step(1.0f / 60);
+        FrameLoop::Step(1.0f / 60); // still held a frame after going down
+        EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
+        EXPECT_EQ(Input::GetAxis("Sideways"), 0.0f);
+        for (KeyCode k : c.held) {
+            EXPECT_TRUE(Input::GetKey(k));
+            EXPECT_FALSE(Input::GetKeyDown(k));
+            Input::PushKeyUp(k);
+        }
+        FrameLoop::Step(1.0f / 60);
+        for (KeyCode k : c.held) EXPECT_FALSE(Input::GetKey(k));
+    }
+}
+
 TEST_F(InputEvents, ScreenPointOfUiObjectIsItsCentre) {
     GameObject* a = Panel("A", 100, 100, 200, 100);
     FrameLoop::Step(1.0f / 60);
