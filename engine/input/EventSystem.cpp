@@ -216,4 +216,17 @@ bool Input::GetKeyDown(KeyCode key) {
 
 int Input::touchCount() { return EventSystem::Current().PointerCount(); }
 
+float Input::GetAxis(std::string_view axisName) {
+    const auto& axes = EventSystem::Current().axes;
+    auto it = axes.find(axisName);
+    return it == axes.end() ? 0.0f : it->second;
+}
+
+void Input::SetAxis(std::string_view axisName, float value) {
+    auto& axes = EventSystem::Current().axes;
+    float clamped = value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+    if (auto it = axes.find(axisName); it != axes.end()) it->second = clamped;
+    else axes.emplace(std::string(axisName), clamped);
+}
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -42,6 +43,7 @@ public:
     // The per-frame input of the world, drained by its Input phase.
     std::vector<PointerInput> pendingPointers;
     std::vector<KeyCode> pendingKeys, keysThisFrame;
+    std::map<std::string, float, std::less<>> axes;
     void BeginFrame();
 
 private:

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -26,6 +27,11 @@ public:
     static bool GetKeyDown(KeyCode key);
     /// Fingers down now.
     static int touchCount();
+    /// A virtual axis in [-1, 1], 0 until something sets it. The window sets
+    /// "Horizontal" from the arrow keys and A/D; tests and scripts set it directly.
+    static float GetAxis(std::string_view axisName);
+    /// Clamped into [-1, 1].
+    static void SetAxis(std::string_view axisName, float value);
 };
 
 } // namespace engine

@@ -24,6 +24,20 @@ namespace engine {
 
 namespace {
 
+/// The "Horizontal" axis from the keys held now: right arrow or D is +1,
+/// left arrow or A is -1, both or neither 0.
+void HorizontalFromKeys() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    float right = (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) ? 1.0f : 0.0f;
+    float left = (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) ? 1.0f : 0.0f;
+    Input::SetAxis("Horizontal", right - left);
+}
+
+} // namespace
+
+
+namespace {
+
 class SdlGLContext final : public GLContext {
 public:
     SdlGLContext(SDL_Window* w, SDL_GLContext c, std::string what) : window(w), context(c), name(std::move(what)) {}
@@ -282,9 +296,15 @@ void Window::PumpEvents() {
                 for (auto [id, at] : std::map<int, Vector2>(s.held)) s.Pointer(PointerPhase::Up, id, at);
                 s.fingers.Clear();
                 s.mouseDown = false;
+                Input::SetAxis("Horizontal", 0.0f); // keys released elsewhere are never seen
+
             }
             break;
+        case SDL_KEYUP:
+            HorizontalFromKeys();
+            break;
         case SDL_KEYDOWN:
+            HorizontalFromKeys();
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PushKey(KeyCode::Escape);
             else if (e.key.keysym.sym == SDLK_F11 ||

@@ -208,6 +208,19 @@ TEST_F(InputEvents, BackKeyLastsOneFrame) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
+TEST_F(InputEvents, AxesStartAtZeroAndAreClamped) {
+    struct Case {
+        float set, read;
+    };
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    for (const Case c : {Case{0.4f, 0.4f}, Case{-3.0f, -1.0f}, Case{7.0f, 1.0f}, Case{0.0f, 0.0f}}) {
+        Input::SetAxis("Horizontal", c.set);
+        EXPECT_EQ(Input::GetAxis("Horizontal"), c.read) << c.set;
+    }
+    Input::SetAxis("Horizontal", 1.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f) << "axes are separate";
+}
+
 TEST_F(InputEvents, ScreenPointOfUiObjectIsItsCentre) {
     GameObject* a = Panel("A", 100, 100, 200, 100);
     FrameLoop::Step(1.0f / 60);
