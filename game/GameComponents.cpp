@@ -11,7 +11,20 @@
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableStorable.h"
+#include "game/interaction/ReceiverStorable.h"
 #include "game/interaction/RejectInteractable.h"
+#include "game/props/AnimateUI_UV.h"
+#include "game/props/AnimateUV.h"
+#include "game/props/Arrow.h"
+#include "game/props/Control.h"
+#include "game/props/Door.h"
+#include "game/props/EffectsController.h"
+#include "game/props/FloatMovement.h"
+#include "game/props/KeepRotation.h"
+#include "game/props/PopUp.h"
+#include "game/props/SetVelocityIfOnPlate.h"
+#include "game/props/UseGravityOnCollision.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 
@@ -28,6 +41,19 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ChangeTransformOnDrag>("ChangeTransformOnDrag");
     engine::ComponentRegistry::Register<InteractableServing>("InteractableServing");
     engine::ComponentRegistry::Register<RejectInteractable>("RejectInteractable");
+    engine::ComponentRegistry::Register<InteractableStorable>("InteractableStorable");
+    engine::ComponentRegistry::Register<ReceiverStorable>("ReceiverStorable");
+    engine::ComponentRegistry::Register<EffectsController>("EffectsController");
+    engine::ComponentRegistry::Register<Door>("Door");
+    engine::ComponentRegistry::Register<AnimateUV>("AnimateUV");
+    engine::ComponentRegistry::Register<AnimateUI_UV>("AnimateUI_UV");
+    engine::ComponentRegistry::Register<Arrow>("Arrow");
+    engine::ComponentRegistry::Register<FloatMovement>("FloatMovement");
+    engine::ComponentRegistry::Register<KeepRotation>("KeepRotation");
+    engine::ComponentRegistry::Register<Control>("Control");
+    engine::ComponentRegistry::Register<PopUp>("PopUp");
+    engine::ComponentRegistry::Register<UseGravityOnCollision>("UseGravityOnCollision");
+    engine::ComponentRegistry::Register<SetVelocityIfOnPlate>("SetVelocityIfOnPlate");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

@@ -215,6 +215,26 @@ struct FieldCodec<std::vector<V>> {
     }
 };
 
+/// Flags: std::vector<bool> hands out proxies, not bool references.
+template <>
+struct FieldCodec<std::vector<bool>> : PlainCopy<std::vector<bool>> {
+    static bool Read(const Json& v, std::vector<bool>& out, FieldReadContext&, std::string& error) {
+        if (!v.is_array()) return error = field_detail::Expected("a list", v), false;
+        out.assign(v.size(), false);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_boolean())
+                return error = "[" + std::to_string(i) + "]: " + field_detail::Expected("true or false", v[i]), false;
+            out[i] = v[i].get<bool>();
+        }
+        return true;
+    }
+    static Json Write(const std::vector<bool>& list, FieldWriteContext&) {
+        Json out = Json::array();
+        for (bool b : list) out.push_back(b);
+        return out;
+    }
+};
+
 /// The target of a reference: a game object itself, or a component on it.
 template <class U>
 U* ReferencedAs(Object* target) {

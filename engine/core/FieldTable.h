@@ -59,6 +59,14 @@ struct MethodEntry {
     std::function<void(void*)> call;
 };
 
+/// A check of loaded data that field types alone cannot express (an index
+/// that must fit a list, a pool that must not be empty). The answer is empty
+/// when the data is sound, else the reason.
+struct CheckEntry {
+    std::string field; ///< the field the reason is about
+    std::function<std::string(const void*)> check;
+};
+
 /// The declared fields and invokable methods of one type.
 class FieldList {
 public:
@@ -74,6 +82,7 @@ public:
     }
     std::vector<std::shared_ptr<const FieldEntry>> fields;
     std::vector<MethodEntry> methods;
+    std::vector<CheckEntry> checks;
 };
 
 template <class V, class Enable = void>
@@ -99,7 +108,13 @@ public:
     void Method(std::string name, void (T::*method)()) {
         list.methods.push_back({std::move(name), [method](void* o) { (static_cast<T*>(o)->*method)(); }});
     }
-    /// Takes in a base class's fields and methods.
+    /// A check the scene loader runs once every field and reference of the
+    /// file is set, before any component wakes; a non-empty answer fails the
+    /// load with the file, object, component and `field` named.
+    void Check(std::string field, std::string (T::*check)() const) {
+        list.checks.push_back({std::move(field), [check](const void* o) { return (static_cast<const T*>(o)->*check)(); }});
+    }
+    /// Takes in a base class's fields, methods and checks.
     template <class B>
         requires std::is_base_of_v<B, T>
     void Inherit() {
@@ -108,6 +123,11 @@ public:
         for (const auto& m : base.methods) {
             auto call = m.call;
             list.methods.push_back({m.name, [call](void* o) { call(static_cast<B*>(static_cast<T*>(o))); }});
+        }
+        for (const auto& c : base.checks) {
+            auto check = c.check;
+            list.checks.push_back(
+                {c.field, [check](const void* o) { return check(static_cast<const B*>(static_cast<const T*>(o))); }});
         }
     }
 

@@ -9,10 +9,31 @@ void Material::ColorProperty::Fields(FieldTable<ColorProperty>& t) {
     t.Field("value", &ColorProperty::value);
 }
 
+void Material::TextureOffset::Fields(FieldTable<TextureOffset>& t) {
+    t.Field("name", &TextureOffset::name);
+    t.Field("value", &TextureOffset::value);
+}
+
 void Material::Fields(FieldTable<Material>& t) {
     t.Field("_Color", &Material::mainColor);
     t.Field("_TintColor", &Material::tintColor);
     t.Field("colors", &Material::colors);
+    t.Field("textureOffsets", &Material::textureOffsets);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view texture) const {
+    for (const auto& o : textureOffsets)
+        if (o.name == texture) return o.value;
+    return Vector2::zero();
+}
+
+void Material::SetTextureOffset(std::string_view texture, const Vector2& offset) {
+    for (auto& o : textureOffsets)
+        if (o.name == texture) {
+            o.value = offset;
+            return;
+        }
+    textureOffsets.push_back({std::string(texture), offset});
 }
 
 Color Material::GetColor(std::string_view property) const {
@@ -48,6 +69,7 @@ std::unique_ptr<Material> Material::Clone() const {
     copy->mainColor = mainColor;
     copy->tintColor = tintColor;
     copy->colors = colors;
+    copy->textureOffsets = textureOffsets;
     copy->SetName(name() + " (Instance)");
     return copy;
 }

@@ -104,6 +104,32 @@ public:
         return true;
     }
 
+    /// Runs the declared checks of every component built, once all
+    /// references are set; the first complaint fails the load.
+    bool CheckAll() {
+        for (GameObject* r : roots)
+            if (!CheckTree(r)) return false;
+        return true;
+    }
+    bool CheckTree(GameObject* go) {
+        for (const auto& c : go->components()) {
+            const ComponentType& type = c->type();
+            const FieldList* table = type.fields ? type.fields() : nullptr;
+            if (!table) continue;
+            for (const CheckEntry& check : table->checks) {
+                std::string reason = check.check(type.constSelf(c.get()));
+                if (reason.empty()) continue;
+                AtObject(go);
+                at.component = type.name;
+                at.field = check.field;
+                return Fail(reason);
+            }
+        }
+        for (Transform* child : go->transform()->children())
+            if (!CheckTree(child->gameObject())) return false;
+        return true;
+    }
+
     void DestroyBuilt() {
         for (GameObject* r : roots) World::Current().DestroyNow(r);
         roots.clear();
@@ -360,7 +386,7 @@ bool SceneLoader::LoadInto(Scene* scene, const Json& document, const std::string
         if (ok && objects)
             for (const Json& o : *objects)
                 if (!(ok = b.BuildObject(o, nullptr, nullptr))) break;
-        if (ok) ok = b.ResolveAll();
+        if (ok) ok = b.ResolveAll() && b.CheckAll();
     }
     if (!ok) {
         b.DestroyBuilt();
@@ -378,7 +404,7 @@ GameObject* SceneLoader::LoadPrefab(Scene* scene, const Json& object, const std:
     b.relativeToFirstRoot = true;
     world.BeginBatch();
     GameObject* root = nullptr;
-    bool ok = b.BuildObject(object, nullptr, &root) && b.ResolveAll();
+    bool ok = b.BuildObject(object, nullptr, &root) && b.ResolveAll() && b.CheckAll();
     if (!ok) {
         b.DestroyBuilt();
         world.EndBatch();

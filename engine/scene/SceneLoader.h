@@ -18,7 +18,8 @@ class Transform;
 /// same keys to override the root, "overrides": [{"path": "Child/Path",
 /// "active", "layer", "position", "rotation", "scale", "components": [...]}]}.
 /// Every fault (bad JSON shape, unknown type or field, a value of the wrong
-/// type, a reference that does not resolve) makes the whole load fail with one
+/// type, a reference that does not resolve, a component's declared check of
+/// its data, FieldTable::Check) makes the whole load fail with one
 /// error line naming the file, the object path and the field; whatever was
 /// built is destroyed again.
 class SceneLoader {

@@ -298,6 +298,8 @@ void Window::PumpEvents() {
                 for (auto [id, at] : std::map<int, Vector2>(s.held)) s.Pointer(PointerPhase::Up, id, at);
                 s.fingers.Clear();
                 s.mouseDown = false;
+                // Keys released while another window has the focus are never reported either.
+                for (auto [key, name] : EnumTable(KeyCode{})) Input::PushKeyUp(key);
             }
             break;
         case SDL_KEYUP:

@@ -6,6 +6,7 @@
 #include "game/interaction/BetweenInteractablesTrigger.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWithCharacter.h"
 
 using engine::GameObject;
@@ -24,6 +25,7 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
     t.State("DragAndDrop", &Interactable::dragAndDrop);
     t.State("InteractableWithCharacter", &Interactable::withCharacter);
     t.State("InteractableServing", &Interactable::serving);
+    t.State("InteractableStorable", &Interactable::storable);
     t.State("isBusy", &Interactable::isBusy);
     t.State("oldLayer", &Interactable::oldLayer);
     t.State("useGravityOnStart", &Interactable::useGravityOnStart);
@@ -32,11 +34,13 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
 ::InteractableDragAndDrop* Interactable::DragAndDrop() const { return dragAndDrop.get(); }
 ::InteractableWithCharacter* Interactable::InteractableWithCharacter() const { return withCharacter.get(); }
 ::InteractableServing* Interactable::InteractableServing() const { return serving.get(); }
+::InteractableStorable* Interactable::InteractableStorable() const { return storable.get(); }
 
 void Interactable::Awake() {
     if (View) oldLayer = View->layer();
     withCharacter = GetComponent<::InteractableWithCharacter>();
     serving = GetComponent<::InteractableServing>();
+    storable = GetComponent<::InteractableStorable>();
     if (TouchCollider) dragAndDrop = TouchCollider->GetComponent<::InteractableDragAndDrop>();
 }
 

@@ -13,6 +13,7 @@
 class BetweenInteractablesTrigger;
 class InteractableDragAndDrop;
 class InteractableServing;
+class InteractableStorable;
 class InteractableWithCharacter;
 
 /// The hub of an object the child can touch: it sits on the root with the
@@ -41,6 +42,7 @@ public:
     ::InteractableDragAndDrop* DragAndDrop() const;
     ::InteractableWithCharacter* InteractableWithCharacter() const;
     ::InteractableServing* InteractableServing() const;
+    ::InteractableStorable* InteractableStorable() const;
 
     void SetBusy(bool busy) { isBusy = busy; }
     bool GetBusy() const { return isBusy; }
@@ -72,6 +74,7 @@ private:
     engine::Ref<::InteractableDragAndDrop> dragAndDrop;
     engine::Ref<::InteractableWithCharacter> withCharacter;
     engine::Ref<::InteractableServing> serving;
+    engine::Ref<::InteractableStorable> storable;
     bool isBusy = false;
     std::int32_t oldLayer = 0;
     bool useGravityOnStart = true;

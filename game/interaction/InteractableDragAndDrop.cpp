@@ -15,6 +15,7 @@
 #include "game/interaction/IWhileDragAndDropEvents.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableStorable.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
 
@@ -116,7 +117,11 @@ void InteractableDragAndDrop::OnGameStateChanged() {
 
 // The gesture -----------------------------------------------------------------
 
-bool InteractableDragAndDrop::GuardRefuses() const { return !Interactable || Interactable->GetBusy(); }
+bool InteractableDragAndDrop::GuardRefuses() const {
+    if (!Interactable || Interactable->GetBusy()) return true;
+    const ::InteractableStorable* storable = Interactable->InteractableStorable();
+    return storable && !storable->CanBeDragged();
+}
 
 void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
     if (GuardRefuses()) return;
@@ -129,6 +134,8 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
     if (interactableRigidbody) interactableRigidbody->SetUseGravity(false);
     if (ReceiverToDeactivateOnDrag) ReceiverToDeactivateOnDrag->SetActive(false);
     if (changeTransform) changeTransform->ChangeTransformOnStartDrag();
+    if (::InteractableStorable* storable = root->InteractableStorable(); storable && storable->IsStored())
+        storable->ReleaseFromStoring();
     if (Camera* camera = Camera::main()) {
         float cameraX = camera->transform()->position().x;
         minPositionXOnDrag = cameraX - 4.5f;

@@ -48,6 +48,19 @@ TEST(RenderMaterial, DrawsWithColourTimesTintAndClonesEveryProperty) {
     EXPECT_EQ(m.GetColor("_Spot"), Color::green());
 }
 
+TEST(RenderMaterial, TextureOffsetsPerNameAndCloned) {
+    Material m;
+    EXPECT_EQ(m.GetTextureOffset("_MainTex"), engine::Vector2::zero());
+    m.SetTextureOffset("_MainTex", {0.25f, 0.5f});
+    m.SetTextureOffset("_MainTex", {0.75f, 0.0f});
+    m.SetTextureOffset("_Detail", {0.1f, 0.2f});
+    EXPECT_EQ(m.GetTextureOffset("_MainTex"), engine::Vector2(0.75f, 0.0f)) << "set again, not added twice";
+    auto copy = m.Clone();
+    EXPECT_EQ(copy->GetTextureOffset("_Detail"), engine::Vector2(0.1f, 0.2f));
+    copy->SetTextureOffset("_Detail", {0, 0});
+    EXPECT_EQ(m.GetTextureOffset("_Detail"), engine::Vector2(0.1f, 0.2f));
+}
+
 TEST(RenderMaterial, ReadsItsResourceFields) {
     struct NoRefs final : engine::FieldReadContext {
         engine::Object* FindReferenced(const Json&, std::string& e) override { return e = "none", nullptr; }
@@ -56,7 +69,8 @@ TEST(RenderMaterial, ReadsItsResourceFields) {
     Material m;
     const engine::FieldList& fields = engine::FieldsOf<Material>();
     const Json data = Json::parse(R"({"_Color": "#FF0000", "_TintColor": [1, 1, 1, 0.5],
-        "colors": [{"name": "_EmissionColor", "value": [0, 1, 0]}]})");
+        "colors": [{"name": "_EmissionColor", "value": [0, 1, 0]}],
+        "textureOffsets": [{"name": "_MainTex", "value": [0.5, 0]}]})");
     for (const auto& [key, value] : data.items()) {
         const engine::FieldEntry* f = fields.Find(key);
         ASSERT_NE(f, nullptr) << key;
@@ -66,6 +80,7 @@ TEST(RenderMaterial, ReadsItsResourceFields) {
     EXPECT_EQ(m.color(), Color::red());
     EXPECT_EQ(m.GetColor("_TintColor").a, 0.5f);
     EXPECT_EQ(m.GetColor("_EmissionColor"), Color::green());
+    EXPECT_EQ(m.GetTextureOffset("_MainTex"), engine::Vector2(0.5f, 0.0f));
 }
 
 using RenderRendererMaterial = rendertest::RenderWorld;

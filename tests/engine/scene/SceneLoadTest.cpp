@@ -19,11 +19,32 @@ using testsupport::Recorder;
 
 namespace {
 
+/// A slot index into another component's count, checked once references
+/// resolve: the loader's generic check of loaded data.
+class Bounded : public Component {
+public:
+    static void Fields(FieldTable<Bounded>& t) {
+        t.Field("Slot", &Bounded::Slot);
+        t.Field("Pool", &Bounded::Pool);
+        t.Field("Flags", &Bounded::Flags);
+        t.Check("Slot", &Bounded::CheckSlot);
+    }
+    void Awake() override { Recorder::journal.push_back("Bounded:Awake"); }
+    std::string CheckSlot() const {
+        if (!Pool || Slot < Pool->Count) return {};
+        return "slot " + std::to_string(Slot) + " is beyond the " + std::to_string(Pool->Count) + " of the pool";
+    }
+    int Slot = 0;
+    Ref<Recorder> Pool;
+    std::vector<bool> Flags;
+};
+
 /// A data folder of its own, with a build list of three scenes.
 class SceneFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::RegisterTestComponents();
+        ComponentRegistry::Register<Bounded>("Bounded");
         Recorder::journal.clear();
         setenv("PLAYHOUSE_DATA", data.path.c_str(), 1);
         Application::ResetForTests();
@@ -174,6 +195,11 @@ const BadScene BadScenes[] = {
     {"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "object 'A', field 'postion': unknown key"},
     {"BadVector", R"({"objects": [{"name": "A", "position": [0, 1]}]})", "field 'position': expected 3 numbers"},
     {"MissingPrefab", R"({"objects": [{"prefab": "Nowhere/Thing"}]})", "no prefab \"Nowhere/Thing\""},
+    {"FailedCheck", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Bounded", "fields": {"Slot": 2, "Pool": "P"}}]}]},
+                                    {"name": "P", "components": [{"type": "Recorder", "fields": {"Count": 2}}]}]})",
+     "bad.scene.json: object 'A/B', component Bounded, field 'Slot': slot 2 is beyond the 2 of the pool"},
+    {"BadFlag", R"({"objects": [{"name": "A", "components": [{"type": "Bounded", "fields": {"Flags": [true, 1]}}]}]})",
+     "field 'Flags': [1]: expected true or false, got number"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, SceneBadInput, ::testing::ValuesIn(BadScenes),
@@ -202,6 +228,29 @@ TEST_F(SceneFiles, PrefabInstancesWithOverridesAndInstantiate) {
     EXPECT_EQ(copy->GetComponent<Recorder>()->Friend.get(), copyHandle);
     EXPECT_EQ(copyHandle->Count, 7);
     EXPECT_EQ(Resources::Load<GameObject>("Props/Cup"), Resources::Load<GameObject>("Props/Cup"));
+}
+
+TEST_F(SceneFiles, ChecksRunOnPrefabCopiesAndPassSoundData) {
+    data.Write("resources/Props/Slotted.json", R"({"type": "Prefab", "object": {
+        "name": "Slotted", "components": [{"type": "Recorder", "fields": {"Count": 1}}],
+        "children": [{"name": "Inner", "components": [{"type": "Bounded", "fields": {"Pool": "", "Flags": [true, false]}}]}]}})");
+    Scene* scene = world.CreateScene("Room");
+    Json sound = Json::parse(R"({"objects": [{"prefab": "Props/Slotted"}]})");
+    ASSERT_TRUE(SceneLoader::LoadInto(scene, sound, "room.json"));
+    auto* bounded = world.FindObjectOfType<Bounded>();
+    ASSERT_NE(bounded, nullptr);
+    EXPECT_EQ(bounded->Flags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(StateDump::Capture()["scenes"][0]["objects"][1]["components"][1]["fields"]["Flags"],
+              Json::parse("[true, false]"));
+
+    Recorder::journal.clear();
+    LogCapture log;
+    Json beyond = Json::parse(R"({"objects": [{"prefab": "Props/Slotted", "name": "Over",
+        "overrides": [{"path": "Inner", "components": [{"type": "Bounded", "fields": {"Slot": 1}}]}]}]})");
+    EXPECT_FALSE(SceneLoader::LoadInto(scene, beyond, "room.json"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "room.json: object 'Over/Inner', component Bounded, field 'Slot': slot 1"));
+    EXPECT_EQ(scene->rootCount(), 1) << "the failed copy is gone, the sound one stays";
+    EXPECT_TRUE(Recorder::journal.empty()) << "nothing of the failed load woke";
 }
 
 TEST_F(SceneFiles, DumpShowsObjectsComponentsAndFields) {

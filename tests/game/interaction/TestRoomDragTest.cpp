@@ -18,6 +18,7 @@
 #include "game/interaction/Interactable.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
+#include "tests/game/interaction/TestRoomKits.h"
 #include "tests/support/TempDir.h"
 
 using nlohmann::json;
@@ -84,12 +85,7 @@ protected:
 // curtain would cover the first seconds.
 TEST_F(TestRoomDrag, ScriptedDragFromTheShelfIsTakenByTheReceiver) {
     engine::World world;
-    world.SetActiveScene(world.CreateScene("Kits"));
-    world.BeginBatch();
-    engine::GameObject::Create("SoundKit")->AddComponent<BramwickKit::SoundKit>();
-    engine::GameObject::Create("SceneSound")->AddComponent<SceneSound>();
-    engine::GameObject::Create("GameManager")->AddComponent<GameManager>()->allowDebug = true;
-    world.EndBatch();
+    testroom::MakeKits(world);
 
     json room;
     ASSERT_TRUE(engine::SceneLoader::ReadJsonFile(SourceDir() + "/data/scenes/TestRoom.scene.json", room));
