@@ -3,10 +3,12 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/Character.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/InteractableStorable.h"
+#include "game/interaction/InteractableWearable.h"
 #include "game/interaction/InteractableWithCharacter.h"
 
 using engine::GameObject;
@@ -26,6 +28,8 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
     t.State("InteractableWithCharacter", &Interactable::withCharacter);
     t.State("InteractableServing", &Interactable::serving);
     t.State("InteractableStorable", &Interactable::storable);
+    t.State("InteractableWearable", &Interactable::wearable);
+    t.State("InteractableCharacter", &Interactable::character);
     t.State("isBusy", &Interactable::isBusy);
     t.State("oldLayer", &Interactable::oldLayer);
     t.State("useGravityOnStart", &Interactable::useGravityOnStart);
@@ -35,12 +39,16 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
 ::InteractableWithCharacter* Interactable::InteractableWithCharacter() const { return withCharacter.get(); }
 ::InteractableServing* Interactable::InteractableServing() const { return serving.get(); }
 ::InteractableStorable* Interactable::InteractableStorable() const { return storable.get(); }
+::InteractableWearable* Interactable::InteractableWearable() const { return wearable.get(); }
+Character* Interactable::InteractableCharacter() const { return character.get(); }
 
 void Interactable::Awake() {
     if (View) oldLayer = View->layer();
     withCharacter = GetComponent<::InteractableWithCharacter>();
     serving = GetComponent<::InteractableServing>();
     storable = GetComponent<::InteractableStorable>();
+    wearable = GetComponent<::InteractableWearable>();
+    character = GetComponent<Character>();
     if (TouchCollider) dragAndDrop = TouchCollider->GetComponent<::InteractableDragAndDrop>();
 }
 

@@ -11,9 +11,11 @@
 #include "game/interaction/InteractableType.h"
 
 class BetweenInteractablesTrigger;
+class Character;
 class InteractableDragAndDrop;
 class InteractableServing;
 class InteractableStorable;
+class InteractableWearable;
 class InteractableWithCharacter;
 
 /// The hub of an object the child can touch: it sits on the root with the
@@ -43,6 +45,9 @@ public:
     ::InteractableWithCharacter* InteractableWithCharacter() const;
     ::InteractableServing* InteractableServing() const;
     ::InteractableStorable* InteractableStorable() const;
+    ::InteractableWearable* InteractableWearable() const;
+    /// The character, when the object is one.
+    Character* InteractableCharacter() const;
 
     void SetBusy(bool busy) { isBusy = busy; }
     bool GetBusy() const { return isBusy; }
@@ -75,6 +80,8 @@ private:
     engine::Ref<::InteractableWithCharacter> withCharacter;
     engine::Ref<::InteractableServing> serving;
     engine::Ref<::InteractableStorable> storable;
+    engine::Ref<::InteractableWearable> wearable;
+    engine::Ref<Character> character;
     bool isBusy = false;
     std::int32_t oldLayer = 0;
     bool useGravityOnStart = true;
