@@ -13,6 +13,9 @@
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/RejectInteractable.h"
 #include "game/ui/BramwickCurtain.h"
+#include "game/ui/InfoWindow.h"
+#include "game/ui/LoadingWindow.h"
+#include "game/ui/SceneCameraBlur.h"
 #include "game/ui/UIController.h"
 
 namespace game {
@@ -22,6 +25,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Intro>("Intro");
     engine::ComponentRegistry::Register<UIController>("UIController");
     engine::ComponentRegistry::Register<BramwickCurtain>("BramwickCurtain");
+    engine::ComponentRegistry::Register<InfoWindow>("InfoWindow");
+    engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
+    engine::ComponentRegistry::Register<SceneCameraBlur>("SceneCameraBlur");
     engine::ComponentRegistry::Register<Interactable>("Interactable");
     engine::ComponentRegistry::Register<InteractableDragAndDrop>("InteractableDragAndDrop");
     engine::ComponentRegistry::Register<BetweenInteractablesTrigger>("BetweenInteractablesTrigger");
