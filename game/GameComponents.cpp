@@ -34,6 +34,9 @@
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
 #include "game/ui/BramwickCurtain.h"
+#include "game/ui/InfoWindow.h"
+#include "game/ui/LoadingWindow.h"
+#include "game/ui/SceneCameraBlur.h"
 #include "game/ui/UIController.h"
 
 namespace game {
@@ -43,6 +46,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Intro>("Intro");
     engine::ComponentRegistry::Register<UIController>("UIController");
     engine::ComponentRegistry::Register<BramwickCurtain>("BramwickCurtain");
+    engine::ComponentRegistry::Register<InfoWindow>("InfoWindow");
+    engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
+    engine::ComponentRegistry::Register<SceneCameraBlur>("SceneCameraBlur");
     engine::ComponentRegistry::Register<Interactable>("Interactable");
     engine::ComponentRegistry::Register<InteractableDragAndDrop>("InteractableDragAndDrop");
     engine::ComponentRegistry::Register<BetweenInteractablesTrigger>("BetweenInteractablesTrigger");

@@ -13,17 +13,22 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBlur.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -35,6 +40,10 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ui::Image>("Image");
     ComponentRegistry::Register<ui::RawImage>("RawImage");
     ComponentRegistry::Register<ui::Text>("Text");
+    ComponentRegistry::Register<ui::Button>("Button");
+    ComponentRegistry::Register<ui::Toggle>("Toggle");
+    ComponentRegistry::Register<ui::Slider>("Slider");
+    ComponentRegistry::Register<ui::ScrollRect>("ScrollRect");
     ComponentRegistry::Register<Rigidbody>("Rigidbody");
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<SphereCollider>("SphereCollider");
@@ -43,6 +52,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D"); // touch areas only
     ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
     ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<CameraBlur>("CameraBlur");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<Light>("Light");

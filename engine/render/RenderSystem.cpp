@@ -10,6 +10,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBlur.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -105,7 +106,7 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::RenderScreen(const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target, int width,
                                 int height) {
-    for (Camera* c : SortedCameras(false)) RenderCamera(*c, *device, target, width, height);
+    for (Camera* c : SortedCameras(false)) RenderCamera(*c, device, target, width, height);
     if (overlays.empty()) return;
     const Viewport screen{0, 0, width, height};
     device->BeginPass(target, screen);
@@ -122,9 +123,9 @@ void RenderSystem::RenderCameraNow(Camera& camera, const std::shared_ptr<RenderD
             Debug::LogError("Camera " + camera.gameObject()->name() + ": no render target: " + error);
             return;
         }
-        RenderCamera(camera, *device, target, texture->width, texture->height);
+        RenderCamera(camera, device, target, texture->width, texture->height);
     } else {
-        RenderCamera(camera, *device, {}, Screen::width, Screen::height);
+        RenderCamera(camera, device, {}, Screen::width, Screen::height);
     }
 }
 
@@ -181,8 +182,19 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
     }
 }
 
-void RenderSystem::RenderCamera(const Camera& camera, RenderDevice& device, RenderTargetHandle target, int width,
-                                int height) {
+void RenderSystem::RenderCamera(const Camera& camera, const std::shared_ptr<RenderDevice>& device,
+                                RenderTargetHandle target, int width, int height) {
+    if (CameraBlur* blur = CameraBlur::Of(camera)) {
+        if (const RenderTargetHandle scene = blur->SceneTarget(device, width, height)) {
+            DrawCamera(camera, *device, scene, width, height);
+            if (blur->Compose(*device, target, ViewportOf(camera, width, height))) return;
+        }
+    }
+    DrawCamera(camera, *device, target, width, height);
+}
+
+void RenderSystem::DrawCamera(const Camera& camera, RenderDevice& device, RenderTargetHandle target, int width,
+                              int height) {
     const Viewport viewport = ViewportOf(camera, width, height);
     if (viewport.width <= 0 || viewport.height <= 0) return;
     const auto start = std::chrono::steady_clock::now();

@@ -60,7 +60,10 @@ public:
     void ResetStats() { stats = {}; }
 
 private:
-    void RenderCamera(const Camera& camera, RenderDevice& device, RenderTargetHandle target, int width, int height);
+    /// Through the camera's blur when it has one switched on.
+    void RenderCamera(const Camera& camera, const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target,
+                      int width, int height);
+    void DrawCamera(const Camera& camera, RenderDevice& device, RenderTargetHandle target, int width, int height);
     std::vector<Camera*> SortedCameras(bool withTexture) const;
 
     std::vector<Camera*> cameraList;

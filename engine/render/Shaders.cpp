@@ -74,8 +74,29 @@ void main() {
 }
 )";
 
+// Nine Gaussian weights folded into five taps: linear filtering mixes each
+// pair of neighbours in one fetch.
+constexpr const char* BlurFragment = R"(
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec4 uParams;
+uniform vec4 uParams2;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec2 uv = uParams2.xy + vUV * uParams2.zw;
+    vec2 s = uParams.xy;
+    vec3 c = texture(uTexture, uv).rgb * 0.2270270270;
+    c += (texture(uTexture, uv + s * 1.3846153846).rgb + texture(uTexture, uv - s * 1.3846153846).rgb) * 0.3162162162;
+    c += (texture(uTexture, uv + s * 3.2307692308).rgb + texture(uTexture, uv - s * 3.2307692308).rgb) * 0.0702702703;
+    fragColor = vec4(c * uColor.rgb, 1.0);
+}
+)";
+
 } // namespace
 
+const ShaderSource Blur{"Blur", MeshVertex, BlurFragment};
 const ShaderSource Lit{"Lit", MeshVertex, LitFragment};
 const ShaderSource Sprite{"Sprite", MeshVertex, SpriteFragment};
 

@@ -8,5 +8,9 @@ extern const ShaderSource Lit;
 /// Sprites: flat colour in a rectangle, circle or rounded rectangle with a
 /// smooth edge. uParams = (shape, corner radius, width, height).
 extern const ShaderSource Sprite;
+/// Full-target passes of the camera blur: five linear taps along uParams.xy
+/// (a step in texture units; 0 copies), from the uParams2 part of uTexture
+/// (x, y, width, height in texture units), times uColor.
+extern const ShaderSource Blur;
 
 } // namespace engine::shaders

@@ -17,6 +17,9 @@ public:
 
     Color color = Color::white();
     bool raycastTarget = true; ///< false: touches pass through it
+    /// Multiplies `color` when drawn: the state look a control gives its
+    /// graphic (pressed, disabled), kept apart so the designer's colour stays.
+    Color tint = Color::white();
 
     void OnEnable() override;
     void OnDisable() override;

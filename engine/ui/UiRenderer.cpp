@@ -76,7 +76,7 @@ void UiRenderer::Collect(Transform* t, float alpha, std::vector<Item>& out) cons
             auto* graphic = dynamic_cast<Graphic*>(c.get());
             if (!graphic || !graphic->isActiveAndEnabled()) continue;
             Item item;
-            item.color = graphic->color;
+            item.color = graphic->color * graphic->tint;
             item.color.a *= alpha;
             if (item.color.a <= 0.0f) continue;
             Rect r = rt->rect();

@@ -1,38 +1,165 @@
 #include "game/ui/UIController.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/math/MathPrint.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BramwickCurtain.h"
+#include "game/ui/InfoWindow.h"
+#include "game/ui/LoadingWindow.h"
+#include "game/ui/PopupUIManagerWindowBase.h"
+
+using engine::PlayerPrefs;
+using engine::Tweens;
 
 void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.State("isLoadingScence", &UIController::isLoadingScence);
     t.Field("curtain", &UIController::curtain);
+    t.Field("openWindowClip", &UIController::openWindowClip);
+    t.Field("closeWindowClip", &UIController::closeWindowClip);
+    t.Field("parentalGateRightButtonClip", &UIController::parentalGateRightButtonClip);
+    t.Field("parentalGateWrongButtonClip", &UIController::parentalGateWrongButtonClip);
+    t.Field("parentalGateSuccessClip", &UIController::parentalGateSuccessClip);
+    t.Field("genericButton", &UIController::genericButton);
+    t.Field("background", &UIController::background);
+    t.Field("infoTextWindow", &UIController::infoTextWindow);
+    t.Field("loadingWindow", &UIController::loadingWindow);
     t.Field("btnGroup", &UIController::btnGroup);
     t.Field("debugUIController", &UIController::debugUIController);
+    t.State("actualPopup", &UIController::actual);
+    t.State("camerasBlur", &UIController::camerasBlur);
+    t.State("popupsInStandBy", &UIController::standBy);
+    t.State("showingBlurCount", &UIController::blurCount);
     t.State("isShowingGameTitleForFirstTime", &UIController::showingGameTitleForFirstTime);
 }
 
 void UIController::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
 void UIController::Start() {
+    if (infoTextWindow) infoTextWindow->gameObject()->SetActive(false);
+    if (loadingWindow) loadingWindow->gameObject()->SetActive(false);
+    SetBlursEnabled(true);
     if (GameManager* manager = GameManager::instance())
         manager->gameStateChanged.Subscribe(this, [this] { OnGameStateChanged(); });
-    engine::PlayerPrefs::SetInt("LastPopupShowed", 0);
+    PlayerPrefs::SetInt("LastPopupShowed", 0);
 }
+
+// Popup stack ---------------------------------------------------------------
+
+void UIController::LogPopupEvent(const char* what, const PopupUIManagerWindowBase* popup) const {
+    if (!debugUIController) return;
+    engine::Debug::Log(std::string("<color=green>UIController Event - ") + what +
+                       (popup ? popup->gameObject()->name() : std::string("null")) + "</color>");
+}
+
+void UIController::OnPopupShowed(PopupUIManagerWindowBase* popup) {
+    LogPopupEvent("Popup Showed : ", popup);
+    if (!actual) {
+        ShowBackground();
+        ShowBlur();
+    } else if (actual != popup) {
+        standBy.push_back(actual);
+        actual->Hide(0.0f);
+        ShowBlur();
+    }
+    // Shown again while parked, it is on top now and must not come back a second time.
+    std::erase(standBy, engine::Ref<PopupUIManagerWindowBase>(popup));
+    actual = popup;
+}
+
+void UIController::OnPopupClosed(PopupUIManagerWindowBase* popup, bool closeOthers) {
+    LogPopupEvent("Popup Closed ", popup);
+    actual = nullptr;
+    // A parked popup closed directly must not come back; destroyed ones are gone.
+    std::erase_if(standBy, [popup](const auto& p) { return !p || p == popup; });
+    if (!standBy.empty() && !closeOthers) {
+        actual = standBy.back();
+        standBy.pop_back();
+        actual->UnHide(0.0f);
+    } else {
+        if (closeOthers) {
+            popupsToClose = standBy;
+            if (debugUIController)
+                for (const auto& p : popupsToClose) engine::Debug::Log(p->gameObject()->name());
+            standBy.clear();
+            for (const auto& p : popupsToClose)
+                if (p) p->Close(true, 0.0f, false);
+        }
+        HideBackground();
+    }
+    HideBlur(false);
+}
+
+void UIController::ShowBackground() {
+    if (!background) return;
+    Tweens::Kill(background.get());
+    background->gameObject()->SetActive(true);
+    Tweens::DOFade(background.get(), BackgroundAlpha, BackgroundFadeSeconds).SetEase(engine::Ease::OutQuad);
+}
+
+void UIController::HideBackground() {
+    if (!background) return;
+    Tweens::Kill(background.get());
+    engine::Ref<engine::GameObject> object(background->gameObject());
+    Tweens::DOFade(background.get(), 0.0f, BackgroundFadeSeconds).SetEase(engine::Ease::OutQuad).OnComplete([object] {
+        if (object) object->SetActive(false);
+    });
+}
+
+// Blur ----------------------------------------------------------------------
+
+void UIController::SetBlursEnabled(bool enabled) {
+    for (const auto& blur : camerasBlur)
+        if (blur) blur->SetEnabled(enabled);
+}
+
+void UIController::ShowBlur() {
+    if (++blurCount == 1) SetBlursEnabled(true);
+}
+
+void UIController::HideBlur(bool forceHideBlur) {
+    if (--blurCount >= 1 && !forceHideBlur) return;
+    SetBlursEnabled(false);
+    blurCount = 0;
+}
+
+void UIController::AddCameraBlur(engine::CameraBlur* cameraBlur) {
+    if (!cameraBlur) return;
+    camerasBlur.emplace_back(cameraBlur);
+    cameraBlur->SetEnabled(blurCount > 0);
+}
+
+void UIController::RemoveCameraBlur(engine::CameraBlur* cameraBlur) {
+    if (!cameraBlur) return;
+    cameraBlur->SetEnabled(false);
+    std::erase(camerasBlur, engine::Ref<engine::CameraBlur>(cameraBlur));
+}
+
+// Game state and start-up ---------------------------------------------------
 
 void UIController::OnGameStateChanged() {
     GameManager* manager = GameManager::instance();
-    if (!manager || manager->gameState() != GameState::GameTitle) return;
-    if (!showingGameTitleForFirstTime) return;
-    showingGameTitleForFirstTime = false;
-    engine::PlayerPrefs::SetInt("LastPopupShowed", 0);
-    StartCoroutine(StartUpSequence());
+    if (!manager) return;
+    switch (manager->gameState()) {
+    case GameState::Intro:
+    case GameState::Playing: HideBlur(true); break;
+    case GameState::GameTitle:
+        ShowBlur();
+        if (showingGameTitleForFirstTime) {
+            showingGameTitleForFirstTime = false;
+            PlayerPrefs::SetInt("LastPopupShowed", 0);
+            StartCoroutine(StartUpSequence());
+        }
+        break;
+    case GameState::Paused: break;
+    }
 }
 
 engine::Routine UIController::StartUpSequence() {
@@ -45,4 +172,22 @@ engine::Routine UIController::StartUpSequence() {
     }
     co_await engine::WaitForSeconds{StartUpButtonsDelay};
     if (btnGroup) btnGroup->SetActive(true);
+}
+
+// Start popup ---------------------------------------------------------------
+
+void UIController::ShowStartPopup(int num) {
+    if (num == 0) {
+        PlayerPrefs::SetInt("LastPopupShowed", 1);
+        return;
+    }
+    if (num != 1) return;
+    const bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    if (PlayerPrefs::GetInt("rate_game", 0) == 0 && online && ShowRatePanel()) PlayerPrefs::SetInt("rate_game", 1);
+    PlayerPrefs::SetInt("LastPopupShowed", 0);
+}
+
+bool UIController::ShowRatePanel() {
+    engine::Debug::LogWarning("[UIController] There is no rate panel to show yet");
+    return false;
 }

@@ -5,7 +5,17 @@
 
 #include "tests/game/GameFixture.h"
 
+#include <filesystem>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/CameraBlur.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/StateDump.h"
+#include "game/ui/InfoWindow.h"
+#include "game/ui/LoadingWindow.h"
 #include "services/ServiceRegistration.h"
 #include "services/analytics/FirebaseManager.h"
 
@@ -127,6 +137,77 @@ TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateAfterTheFirstFrame) {
     EXPECT_NE(Find(end, "DontDestroyOnLoad:/Kits/SoundKit"), nullptr);
     EXPECT_NE(Find(end, "DontDestroyOnLoad:/Kits/LanguageKit"), nullptr);
     EXPECT_NE(Find(end, "Menu:/Main Camera"), nullptr);
+}
+
+/// The screen as drawn now, kept for a person under <build>/tests/render-output;
+/// false (and the reason) without GL.
+bool Picture(const char* name, engine::Image& image, std::string& error) {
+    if (!engine::Screenshot::CaptureImage(image, error)) return false;
+    const auto dir = std::filesystem::current_path() / "render-output";
+    std::filesystem::create_directories(dir);
+    return image.WritePng((dir / name).string(), error);
+}
+
+int Brightness(engine::Rgba8 p) { return p.r + p.g + p.b; }
+
+TEST_F(GamePersistentScene, ThePopupsOpenOverTheDimmedBlurredWorldAndTheirButtonsWork) {
+    engine::World world;
+    ASSERT_TRUE(SceneManager::LoadBuildList());
+    ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
+    engine::FrameLoop::RunSeconds(3.5f); // the curtain has opened
+    UIController* ui = UIController::instance();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->infoTextWindow);
+    ASSERT_TRUE(ui->loadingWindow);
+    EXPECT_FALSE(ui->infoTextWindow->gameObject()->activeSelf());
+    engine::CameraBlur* blur = nullptr;
+    for (engine::CameraBlur* b : world.FindObjectsOfType<engine::CameraBlur>()) blur = b;
+    ASSERT_NE(blur, nullptr);
+    ui->HideBlur(true); // the world as play shows it
+
+    std::string error;
+    engine::Image plain, shown;
+    const bool gl = Picture("PopupNone.png", plain, error);
+
+    int yes = 0;
+    ui->infoTextWindow->Show("Hello!", "A message for grown-ups.", "No", {}, "Yes", [&] { ++yes; });
+    engine::FrameLoop::RunSeconds(0.5f);
+    EXPECT_EQ(ui->actualPopup(), ui->infoTextWindow.get());
+    EXPECT_TRUE(blur->enabled());
+    EXPECT_TRUE(ui->background->gameObject()->activeSelf());
+    if (gl) {
+        ASSERT_TRUE(Picture("PopupInfoWindow.png", shown, error)) << error;
+        // The panel's cream in a corner of the window; the world around it darker.
+        EXPECT_GT(Brightness(shown.Pixel(960 - 480, 540 + 280)), 3 * 235) << "panel";
+        EXPECT_LT(Brightness(shown.Pixel(100, 900)), Brightness(plain.Pixel(100, 900)) - 60) << "dimmed";
+    }
+
+    // A real tap on the right-hand button runs its action and closes the window.
+    const engine::Vector2 at = engine::RectTransform::ScreenCenter(*ui->infoTextWindow->positiveButton);
+    EXPECT_NEAR(at.x, 960.0f + InfoWindow::ButtonOffset, 1.0f);
+    engine::Input::PushPointer(engine::PointerPhase::Down, 0, at);
+    engine::FrameLoop::Step(1.0f / 60);
+    engine::Input::PushPointer(engine::PointerPhase::Up, 0, at);
+    engine::FrameLoop::Step(1.0f / 60);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(ui->actualPopup(), nullptr);
+    engine::FrameLoop::RunSeconds(0.5f);
+    EXPECT_FALSE(ui->infoTextWindow->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->background->gameObject()->activeSelf());
+    EXPECT_FALSE(blur->enabled());
+
+    ui->loadingWindow->Show();
+    engine::FrameLoop::RunSeconds(0.5f);
+    EXPECT_TRUE(ui->loadingWindow->isLoading());
+    if (gl) {
+        engine::Image loading;
+        ASSERT_TRUE(Picture("PopupLoadingWindow.png", loading, error)) << error;
+        EXPECT_GT(loading.Pixel(960 - 210, 540 + 20).r, 200) << "the yellow gear"; // #FFD100
+    }
+    ui->loadingWindow->Close();
+    engine::FrameLoop::RunSeconds(0.5f);
+    EXPECT_FALSE(ui->loadingWindow->gameObject()->activeSelf());
+    if (!gl) GTEST_SKIP() << "no pictures without GL: " << error;
 }
 
 } // namespace

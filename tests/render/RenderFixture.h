@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,16 @@ protected:
     engine::World world;
     engine::Scene* scene = nullptr;
 };
+
+/// Whether a pixel shows `c`, each channel within `tolerance` of 255.
+inline bool PixelNear(engine::Rgba8 p, engine::Color c, int tolerance = 6) {
+    auto close = [&](std::uint8_t v, float f) { return std::abs(int(v) - int(std::lround(f * 255.0f))) <= tolerance; };
+    return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
+}
+
+inline std::string PixelText(engine::Rgba8 p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
 
 /// Where a test keeps a picture for a person to look at: <build>/tests/render-output.
 inline std::string Keep(const std::string& name) {
