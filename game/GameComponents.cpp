@@ -4,6 +4,8 @@
 #include "engine/core/EnumTable.h"
 #include "engine/core/World.h"
 #include "engine/scene/StateDump.h"
+#include "game/ads/AdCloseButton.h"
+#include "game/ads/AdsOverlay.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
@@ -12,6 +14,7 @@
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/RejectInteractable.h"
+#include "game/loading/LoadingScreen.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 
@@ -28,6 +31,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ChangeTransformOnDrag>("ChangeTransformOnDrag");
     engine::ComponentRegistry::Register<InteractableServing>("InteractableServing");
     engine::ComponentRegistry::Register<RejectInteractable>("RejectInteractable");
+    engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+    engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
+    engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.
