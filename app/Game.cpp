@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
 #include "game/GameComponents.h"
+#include "game/loading/LoadingScreen.h"
 #include "kit/KitComponents.h"
 #include "services/ServiceRegistration.h"
 
@@ -21,9 +22,19 @@ using engine::Debug;
 
 namespace {
 
+/// Whether `scene` holds the loading screen, which a single-mode load of the
+/// persistent scene replaces at its hand-over.
+bool HoldsLoadingScreen(const engine::Scene* scene) {
+    for (const LoadingScreen* screen : engine::World::Current().FindObjectsOfType<LoadingScreen>())
+        if (screen->gameObject()->scene() == scene) return true;
+    return false;
+}
+
 /// The runner setting `scene=<name>`: loads that scene of the build list
-/// additively once the first scene is there (at once when set mid-run), so a
-/// script can play in a room the build does not open, such as TestRoom.
+/// additively once the game's first scene is there (at once when set
+/// mid-run), so a script can play in a room the build does not open, such as
+/// TestRoom. The loading screen does not count: the hand-over would unload
+/// the room with it, so the load waits for the scene that replaces it.
 void RegisterSceneSetting() {
     engine::RunnerSettings::Register(
         "scene",
@@ -31,19 +42,24 @@ void RegisterSceneSetting() {
             using engine::SceneManager;
             std::string name(value);
             if (name.empty()) return false;
-            if (SceneManager::sceneCount() > 0)
-                return SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive) != nullptr;
-            // Before the game starts: a load queued now would be replaced by
-            // the first scene's single-mode load, so wait until it is there.
+            if (SceneManager::sceneCount() > 0) {
+                const bool loadingUp = engine::World::Current().FindObjectOfType<LoadingScreen>() != nullptr;
+                // An unknown name fails (and is logged) at once either way.
+                if (!loadingUp || SceneManager::BuildIndexOf(name) < 0)
+                    return SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive) != nullptr;
+            }
+            // A load queued now would be replaced by the next single-mode
+            // load (the first scene's, or the hand-over), so wait for it.
             auto& loaded = SceneManager::sceneLoaded();
             auto id = std::make_shared<engine::Event<engine::Scene*, engine::LoadSceneMode>::Id>();
-            *id = loaded.Subscribe(nullptr, [name, id](engine::Scene*, engine::LoadSceneMode) {
+            *id = loaded.Subscribe(nullptr, [name, id](engine::Scene* scene, engine::LoadSceneMode) {
+                if (HoldsLoadingScreen(scene)) return;
                 SceneManager::sceneLoaded().Unsubscribe(*id);
                 SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
             });
             return true;
         },
-        "a scene of the build list, loaded additively after the first one (TestRoom)");
+        "a scene of the build list, loaded additively after the first one (after the loading screen) (TestRoom)");
 }
 
 } // namespace

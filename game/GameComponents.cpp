@@ -11,6 +11,8 @@
 #include "game/characters/CharacterReceiver.h"
 #include "game/characters/CharacterSelectionButton.h"
 #include "game/characters/ReleaseWearable.h"
+#include "game/ads/AdCloseButton.h"
+#include "game/ads/AdsOverlay.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
@@ -33,6 +35,7 @@
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
+#include "game/loading/LoadingScreen.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
@@ -76,6 +79,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CaptureCharacter>("CaptureCharacter");
     engine::ComponentRegistry::Register<CaptureCharacterTouch>("CaptureCharacterTouch");
     engine::ComponentRegistry::Register<CharacterSelectionButton>("CharacterSelectionButton");
+    engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+    engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
+    engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EnumTable.h"
 #include "engine/core/World.h"
 #include "engine/platform/RunnerSettings.h"
 #include "engine/scene/DataAsset.h"
 #include "kit/AnalyticsKit.h"
-#include "services/ServicesStarter.h"
+#include "services/ads/AdManager.h"
 #include "services/ads/AdUnitConfig.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/sdk/LocalSdkSettings.h"
@@ -39,11 +40,22 @@ void RegisterServiceSettings() {
         },
         "an event name: logged through FirebaseManager.LogEvent now (needs a running FirebaseManager)");
     RegisterAdSettings();
+    RunnerSettings::Register(
+        "ads.load",
+        [](std::string_view value) {
+            // Lets a script put a banner or medium rectangle up as game code would.
+            engine::World* world = engine::World::TryCurrent();
+            AdManager* manager = world ? world->FindObjectOfType<AdManager>() : nullptr;
+            AdType adType{};
+            if (!manager || !engine::EnumParse(value, adType)) return false;
+            manager->LoadAdSequentially(adType);
+            return true;
+        },
+        "a format (Banner, MREC, Interstitial ...): the ad manager loads it now (needs a running AdManager)");
 }
 
 void RegisterServiceComponents() {
     engine::ComponentRegistry::Register<FirebaseManager>("FirebaseManager");
-    engine::ComponentRegistry::Register<ServicesStarter>("ServicesStarter");
     engine::AssetRegistry::Register<AdConfigList>("AdConfigList");
     BramwickKit::AnalyticsKit::SetSink([](const std::string& name, const BramwickKit::AnalyticsData& data) {
         sdk::ServiceClients::Current().engineAnalytics().CustomEvent(name, data);

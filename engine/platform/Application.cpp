@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/JsonLines.h"
 #include "engine/platform/QualitySettings.h"
@@ -106,11 +107,26 @@ void Application::OpenURL(std::string_view url) {
                       {{"url", std::string(url)}, {"time", Time::unscaledTimeAsDouble()}});
 }
 
+namespace {
+struct FocusEvents {
+    Event<bool> changed;
+};
+} // namespace
+
+Event<bool>& Application::focusChanged() { return World::Current().Service<FocusEvents>().changed; }
+
+void Application::SetFocus(bool value) {
+    if (focused == value) return;
+    focused = value;
+    if (World::TryCurrent()) focusChanged().Invoke(value);
+}
+
 void Application::ResetForTests() {
     currentPlatform = RuntimePlatform::Android;
     currentVersion = PLAYHOUSE_VERSION;
     language = SystemLanguage::English;
     reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    focused = true;
     targetFrameRate = -1;
     dataDir.clear();
     gameData.clear();

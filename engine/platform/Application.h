@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Event.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/RuntimePlatform.h"
 #include "engine/platform/SystemLanguage.h"
@@ -18,6 +19,14 @@ public:
     static std::string version() { return currentVersion; }
     static SystemLanguage systemLanguage() { return language; }
     static NetworkReachability internetReachability() { return reachability; }
+
+    /// Whether the app is in the foreground: the window has focus and is not
+    /// minimised (the runner's `focus` setting headless).
+    static bool isFocused() { return focused; }
+    /// Raised with the new value when isFocused changes, in the current world.
+    static Event<bool>& focusChanged();
+    /// Repeating the current value raises nothing.
+    static void SetFocus(bool value);
 
     /// Frames per second the loop aims for; -1 leaves it to the platform.
     static inline int targetFrameRate = -1;
@@ -47,6 +56,7 @@ private:
     static std::string currentVersion;
     static inline SystemLanguage language = SystemLanguage::English;
     static inline NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    static inline bool focused = true;
     static inline std::string dataDir;  // empty: the default folder
     static inline std::string gameData; // found on first use
 };

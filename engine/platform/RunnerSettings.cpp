@@ -169,6 +169,14 @@ void RunnerSettings::RegisterBuiltins() {
             return true;
         }),
         "application version text (default " PLAYHOUSE_VERSION ")");
+    Register(
+        "focus",
+        ValueHandler([](std::string_view value) {
+            if (value != "yes" && value != "no") return false;
+            Application::SetFocus(value == "yes");
+            return true;
+        }),
+        "yes or no: the window has focus; no sends the app to the background (default yes)");
     Register("dataDir", ValueHandler(SetDataDir),
              "folder for everything the game writes (default $XDG_DATA_HOME/playhouse or ~/.local/share/playhouse)");
 }

@@ -293,6 +293,11 @@ void Window::PumpEvents() {
         case SDL_QUIT: isClosed = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) isClosed = true;
+            // Focus and minimising decide foreground and background, as a phone's app switch does.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                Application::SetFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                Application::SetFocus(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // A press the window will never see released: let it go now.
                 for (auto [id, at] : std::map<int, Vector2>(s.held)) s.Pointer(PointerPhase::Up, id, at);

@@ -60,8 +60,16 @@ void AdManager::Awake() {
 }
 
 void AdManager::Init() {
+    // Once is enough: a second Init would subscribe its handlers twice.
+    if (mediation) return;
+    mediation = std::make_shared<GoogleAdmobMediation>();
+    engine::Ref<AdManager> self(this);
+    mediation->onInitDone.Add([self] {
+        if (self) self->OnAdServiceInitDone();
+    });
     appStateHandler = sdk::AdsClients::Current().ads().AppStateChanged.Add(
         [this](sdk::AppState state) { OnAppStateChanged(state); });
+    mediation->Init();
 }
 
 void AdManager::Start() {

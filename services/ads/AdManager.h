@@ -14,6 +14,7 @@
 #include "services/ads/AdUnit.h"
 #include "services/ads/AdUnitConfig.h"
 #include "services/ads/GlobalAdRetryController.h"
+#include "services/ads/GoogleAdmobMediation.h"
 #include "services/ads/IAdUnitListener.h"
 #include "services/sdk/IAdsSdk.h"
 
@@ -64,8 +65,6 @@ public:
     /// Records a show now; the cooldown counts from here.
     void UpdateTimeShow();
 
-    /// The ads SDK finished initialising; the mediation start-up calls it.
-    void OnAdServiceInitDone();
     void OnAppStateChanged(sdk::AppState state);
     void OnNetworkRestored();
 
@@ -98,6 +97,8 @@ public:
     sdk::AdEvent<> OnFinishLoadInterOpen;
 
 private:
+    /// The ads SDK finished initialising (the mediation's onInitDone).
+    void OnAdServiceInitDone();
     void InitializeAds();
     /// Units of the format in configuration order.
     std::vector<AdUnit*> UnitsOf(AdType adType) const;
@@ -119,6 +120,8 @@ private:
     bool lastInternetReachable = true;
     bool isCallLoadManual = false;
     int appStateHandler = 0;
+    /// Made by Init; its completions may still be pending when the manager goes.
+    std::shared_ptr<GoogleAdmobMediation> mediation;
 };
 
 } // namespace services

@@ -300,7 +300,12 @@ private:
 
 // The SDK ------------------------------------------------------------------------
 
-LocalAdsSdk::LocalAdsSdk() : state(std::make_shared<LocalAdsState>()) {}
+LocalAdsSdk::LocalAdsSdk() : state(std::make_shared<LocalAdsState>()) {
+    // The app-state notifier follows the app's focus, as the network's does on a phone.
+    engine::Application::focusChanged().Subscribe(nullptr, [weak = std::weak_ptr(alive), this](bool focused) {
+        if (weak.lock()) NotifyAppState(focused ? AppState::Foreground : AppState::Background);
+    });
+}
 
 LocalAdsSdk* LocalAdsSdk::Current() { return dynamic_cast<LocalAdsSdk*>(&AdsClients::Current().ads()); }
 

@@ -41,7 +41,8 @@ struct BannerInfo {
 /// latency, fails every load while the device is offline, records every
 /// request, load, fail, show, close, paid event and destroy in ads.jsonl.
 /// A shown full-screen ad closes by itself after `ads.showSeconds` or when
-/// CloseShownAd is called (the window's close button).
+/// CloseShownAd is called (the window's close button). Its app-state
+/// notifier reports the app's focus changes (engine::Application).
 class LocalAdsSdk final : public IAdsSdk {
 public:
     LocalAdsSdk();
@@ -78,6 +79,8 @@ public:
 
 private:
     std::shared_ptr<LocalAdsState> state;
+    /// Ad objects may keep `state` alive longer; this dies with the SDK.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 /// The local consent service under the `consent.*` settings.

@@ -16,6 +16,10 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/time/Time.h"
+#include "services/SDKManager.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdsConsentController.h"
+#include "services/analytics/FirebaseManager.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -35,6 +39,11 @@ protected:
         Application::ResetForTests();
         Application::SetDataDir(out.path);
         playhouse::Game::RegisterAll();
+        // The services keep themselves for a run; each case is a run of its own.
+        services::SDKManager::ResetForTests();
+        services::AdManager::ResetForTests();
+        services::AdsConsentController::ResetForTests();
+        services::FirebaseManager::ResetForTests();
     }
     void TearDown() override {
         unsetenv("PLAYHOUSE_DATA");
@@ -48,15 +57,16 @@ TEST_F(AppRunner, ScriptWaitsSetsAndDumpsThePersistentScene) {
     ASSERT_TRUE(playhouse::Game::Start());
     playhouse::ScriptRunner runner;
     std::string dumpFile = out / "dump.json";
-    ASSERT_TRUE(runner.LoadJson(json{{"steps", json::array({json{{"wait", 0.5}},
+    // Past the loading screen's 5 s, so the persistent scene is in.
+    ASSERT_TRUE(runner.LoadJson(json{{"steps", json::array({json{{"wait", 5.5}},
                                                             json{{"set", {{"reachability", "none"}}}},
                                                             json{{"dump", dumpFile}}})}},
                                 "inline"));
     ASSERT_TRUE(runner.Run());
-    EXPECT_EQ(Time::frameCount(), 30);
+    EXPECT_EQ(Time::frameCount(), 330);
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
     json dump = json::parse(testsupport::ReadFile(dumpFile));
-    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_EQ(dump["frame"], 330);
     ASSERT_EQ(dump["scenes"][0]["name"], "PersistentScene");
     std::vector<std::string> paths;
     for (const auto& s : dump["scenes"])

@@ -25,7 +25,9 @@
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 #include "kit/KitComponents.h"
+#include "services/SDKManager.h"
 #include "services/ads/AdManager.h"
+#include "services/ads/AdsConsentController.h"
 #include "services/config/GameConfig.h"
 #include "tests/support/TempDir.h"
 
@@ -75,6 +77,8 @@ protected:
         GameManager::ResetForTests();
         UIController::ResetForTests();
         services::AdManager::ResetForTests();
+        services::AdsConsentController::ResetForTests();
+        services::SDKManager::ResetForTests();
         BramwickCurtain::ResetForTests();
         const char* marked = R"({"objects": [{"name": "Marker", "components": [{"type": "SceneMarker"}]}]})";
         data.Write("scenes/build.json", R"({"scenes": ["Persistent", "First", "Second"]})");

@@ -45,6 +45,8 @@ protected:
         GameManager::ResetForTests();
         UIController::ResetForTests();
         services::AdManager::ResetForTests();
+        services::AdsConsentController::ResetForTests();
+        services::SDKManager::ResetForTests();
         services::FirebaseManager::ResetForTests();
         BramwickCurtain::ResetForTests();
     }
@@ -59,8 +61,10 @@ protected:
 TEST_F(GamePersistentScene, RunsFromTheIntroToTheOpenCurtain) {
     engine::World world;
     ASSERT_TRUE(SceneManager::LoadBuildList());
-    ASSERT_EQ(SceneManager::SceneNameAt(0), "PersistentScene");
-    ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
+    // The loading screen comes first and hands over to the persistent scene.
+    ASSERT_EQ(SceneManager::SceneNameAt(0), "Loading");
+    ASSERT_EQ(SceneManager::SceneNameAt(1), "PersistentScene");
+    ASSERT_TRUE(SceneManager::LoadSceneAsync("PersistentScene"));
     engine::LogCapture log;
     engine::FrameLoop::Step(1.0f / 60);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Records().empty() ? "" : log.Records()[0].message);
@@ -101,9 +105,12 @@ const json* Find(const json& dump, const std::string& path) {
     return nullptr;
 }
 
-TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateAfterTheFirstFrame) {
+TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateOnceTheLoadingScreenHandsOver) {
+    // The loading screen hands over at 5 s (frame 300); the persistent scene
+    // activates on the next frame and its intro reaches the title at once.
     const std::string script = out.Write("s.json", R"({"steps": [{"wait": 0.0167}, {"dump": ")" + (out / "first.json") +
-                                                      R"("}, {"wait": 3.5}]})");
+                                                      R"("}, {"wait": 4.9999}, {"dump": ")" + (out / "title.json") +
+                                                      R"("}, {"wait": 5.5}]})");
     const std::string bin = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse";
     const std::string command = bin + " --headless --set dataDir=" + out.path.string() + " --script " + script +
                                 " --dump " + (out / "end.json") + " >/dev/null 2>&1";
@@ -111,11 +118,16 @@ TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateAfterTheFirstFrame) {
 
     const json first = json::parse(testsupport::ReadFile(out / "first.json"));
     EXPECT_EQ(first["frame"], 1);
-    EXPECT_EQ(first["gameState"], "GameTitle");
+    EXPECT_EQ(first["gameState"], nullptr);
     ASSERT_FALSE(first["scenes"].empty());
-    EXPECT_EQ(first["scenes"][0]["name"], "PersistentScene");
+    EXPECT_EQ(first["scenes"][0]["name"], "Loading");
+
+    const json title = json::parse(testsupport::ReadFile(out / "title.json"));
+    EXPECT_EQ(title["frame"], 301);
+    EXPECT_EQ(title["gameState"], "GameTitle");
+    EXPECT_EQ(title["scenes"][0]["name"], "PersistentScene");
     bool jinglePlaying = false; // the studio intro's animation starts its clip
-    for (const json& scene : first["scenes"])
+    for (const json& scene : title["scenes"])
         for (const json& o : scene["objects"])
             for (const json& c : o["components"])
                 if (c["type"] == "AudioSource" && c["fields"]["isPlaying"] == true &&
@@ -153,7 +165,8 @@ int Brightness(engine::Rgba8 p) { return p.r + p.g + p.b; }
 TEST_F(GamePersistentScene, ThePopupsOpenOverTheDimmedBlurredWorldAndTheirButtonsWork) {
     engine::World world;
     ASSERT_TRUE(SceneManager::LoadBuildList());
-    ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
+    // Straight into the persistent scene: the loading scene's opening ad would cover the popups.
+    ASSERT_TRUE(SceneManager::LoadSceneAsync("PersistentScene"));
     engine::FrameLoop::RunSeconds(3.5f); // the curtain has opened
     UIController* ui = UIController::instance();
     ASSERT_NE(ui, nullptr);

@@ -36,11 +36,13 @@ TEST(ServicesEndToEnd, TheBinaryQueuesOfflineEventsAndSendsThemInOrderOnceBackOn
     const auto events = ReadLines(data + "/events.jsonl");
     std::vector<std::string> names;
     for (const json& e : events) names.push_back(e["event"]);
+    // The loading screen hands over at 5 s, offline, with the opening
+    // interstitial (loaded while online); its show and close wait in the queue too.
     EXPECT_EQ(names, (std::vector<std::string>{"before_ready_1", "before_ready_2", "offline_1", "offline_2",
-                                               "online_again"}));
+                                               "ad_interstitialopen__show", "ad_inter_open_show", "online_again"}));
     // Offline events left after the network came back (at 7.6 s), within 5 s.
-    ASSERT_EQ(events.size(), 5u);
-    for (int i : {2, 3}) {
+    ASSERT_EQ(events.size(), 7u);
+    for (int i : {2, 3, 4, 5}) {
         EXPECT_GT(events[i]["time"].get<double>(), 7.6);
         EXPECT_LE(events[i]["time"].get<double>(), 12.6 + 1e-3);
     }

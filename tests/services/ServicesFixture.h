@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "services/SDKManager.h"
+#include "services/ads/AdsConsentController.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/config/GameConfig.h"
 #include "services/sdk/IAnalyticsClient.h"
@@ -59,6 +61,8 @@ protected:
         services::sdk::LocalSdkSettings::ResetForTests();
         services::sdk::LocalSdkSettings::remoteConfigFile = dir / "server.json";
         services::FirebaseManager::ResetForTests();
+        services::AdsConsentController::ResetForTests();
+        services::SDKManager::ResetForTests();
     }
     void TearDown() override {
         engine::Application::ResetForTests();

@@ -33,13 +33,15 @@ protected:
         c.priority = priority;
         return c;
     }
-    /// Made, started (units and monitor), and told the SDK is up unless `initDone` is false.
-    AdManager* StartAds(std::vector<AdUnitConfig> units, bool initDone = true) {
+    /// Made, started (units and monitor) and run until the SDK reports it is
+    /// up: the consent refresh, the form and the start-up answer in the frame loop.
+    AdManager* StartAds(std::vector<AdUnitConfig> units) {
         AdManager* m = AdManager::Instance();
         m->SetConfigForTests(std::move(units));
         m->Init();
         FrameLoop::Run(1);
-        if (initDone) m->OnAdServiceInitDone();
+        for (int frame = 0; frame < 120 && !m->isAdServiceInitialized(); ++frame) FrameLoop::Run(1);
+        EXPECT_TRUE(m->isAdServiceInitialized());
         return m;
     }
     std::vector<std::string> RequestedIds() const {
@@ -257,6 +259,8 @@ TEST_F(ServicesAdManager, RepeatedFailuresBackOffThenIdleUntilTheNetworkReturns)
 }
 
 TEST_F(ServicesAdManager, DeviceStartingOfflineSchedulesOneRetryPerUnloadedUnitOnceConnected) {
+    // Offline the consent refresh fails; consent from an earlier run still lets the SDK start.
+    LocalAdsSettings::consentEarlier = true;
     Offline();
     AdManager* m = StartAds({Unit(AdType::Interstitial, "inter"), Unit(AdType::InterstitialOpen, "open"),
                              Unit(AdType::Rewarded, "reward"), Unit(AdType::AppOpen, "app"), Unit(AdType::Banner, "banner")});

@@ -93,6 +93,20 @@ TEST_F(ServicesAdSdk, AppStateNotifierReachesSubscribers) {
     EXPECT_EQ(seen, (std::vector{services::sdk::AppState::Background, services::sdk::AppState::Foreground}));
 }
 
+TEST_F(ServicesAdSdk, TheAppsFocusDrivesTheNotifier) {
+    engine::RunnerSettings::RegisterBuiltins();
+    std::vector<services::sdk::AppState> seen;
+    Sdk().AppStateChanged.Add([&](services::sdk::AppState s) { seen.push_back(s); });
+    EXPECT_TRUE(engine::RunnerSettings::Apply("focus", "yes")); // already focused: no report
+    EXPECT_TRUE(engine::RunnerSettings::Apply("focus", "no"));
+    engine::Application::SetFocus(false); // minimised while unfocused: still one report
+    EXPECT_FALSE(engine::Application::isFocused());
+    EXPECT_TRUE(engine::RunnerSettings::Apply("focus", "yes"));
+    EXPECT_FALSE(engine::RunnerSettings::Apply("focus", "maybe"));
+    EXPECT_TRUE(engine::Application::isFocused());
+    EXPECT_EQ(seen, (std::vector{services::sdk::AppState::Background, services::sdk::AppState::Foreground}));
+}
+
 TEST_F(ServicesAdSdk, SettingsAcceptGoodValuesAndKeepOldOnesOtherwise) {
     services::RegisterServiceSettings();
     struct Case {

@@ -1,0 +1,130 @@
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempDir.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> Lines(const std::string& file) {
+    std::vector<json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(json::parse(line));
+    return out;
+}
+
+const json* Object(const json& dump, const std::string& path) {
+    for (const json& scene : dump["scenes"])
+        for (const json& o : scene["objects"])
+            if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+const json* Fields(const json& dump, const std::string& path, const std::string& type) {
+    const json* o = Object(dump, path);
+    if (!o) return nullptr;
+    for (const json& c : (*o)["components"])
+        if (c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+
+std::vector<std::string> SceneNames(const json& dump) {
+    std::vector<std::string> names;
+    for (const json& s : dump["scenes"]) names.push_back(s["name"]);
+    return names;
+}
+
+/// The shipped game from its first scene, in a region that needs the
+/// consent form: the records and dumps tell the start-up's order.
+TEST(GameStartUpRun, FromConsentToTheInGameLoadsInOrder) {
+    testsupport::TempDir out;
+    const std::string overlay = "DontDestroyOnLoad:/AdsOverlay";
+    json steps = json::array({
+        json{{"wait", 2.0}},
+        json{{"dump", out / "loading.json"}},
+        json{{"wait", 3.25}}, // the hand-over was at 5 s; the opening ad is up
+        json{{"dump", out / "ad.json"}},
+        json{{"tap", overlay + "/FullScreen/Close"}},
+        json{{"wait", 0.5}},
+        json{{"set", {{"ads.load", "Banner"}}}},
+        json{{"set", {{"ads.load", "MREC"}}}},
+        json{{"wait", 1.0}},
+        json{{"dump", out / "end.json"}},
+    });
+    const std::string script = out.Write("s.json", json{{"steps", steps}}.dump());
+    const std::string data = out / "data";
+    const std::string command = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --set consent.required=yes" +
+                                " --set dataDir=" + data + " --script " + script + " >" + (out / "run.log") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(out / "run.log");
+
+    // ads.jsonl: consent, start-up, the opening interstitial, its show at the
+    // hand-over, its close by the button, then the in-game loads.
+    std::vector<std::string> seen;
+    double shownAt = 0, closedAt = 0;
+    for (const json& r : Lines(data + "/ads.jsonl")) {
+        const std::string kind = r["kind"];
+        const std::string id = r.value("adUnitId", "");
+        if (kind == "paid" || kind == "destroy") continue;
+        seen.push_back(kind + (id.empty() ? "" : " " + id));
+        if (kind == "show" && id == "local/interstitial-open") shownAt = r["time"];
+        if (kind == "close") closedAt = r["time"];
+    }
+    const std::vector<std::string> start(seen.begin(), seen.begin() + std::min<std::size_t>(seen.size(), 6));
+    EXPECT_EQ(start, (std::vector<std::string>{"consent", "initialize", "request local/interstitial-open",
+                                               "load local/interstitial-open", "show local/interstitial-open",
+                                               "request local/interstitial-high"}))
+        << json(seen).dump();
+    EXPECT_DOUBLE_EQ(shownAt, 5.0);
+    EXPECT_GT(closedAt, 5.25);
+    EXPECT_LT(closedAt, 5.5); // the button, before the ad's own 2 s were up
+    for (const char* expected : {"request local/app-open", "request local/banner", "request local/mrec"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected;
+
+    // events.jsonl: the show at the hand-over, then the close's report.
+    std::vector<std::string> events;
+    for (const json& e : Lines(data + "/events.jsonl")) events.push_back(e["event"]);
+    const auto show = std::find(events.begin(), events.end(), "ad_interstitialopen__show");
+    ASSERT_NE(show, events.end()) << json(events).dump();
+    EXPECT_NE(std::find(show, events.end(), "ad_inter_open_show"), events.end());
+
+    const json loading = json::parse(testsupport::ReadFile(out / "loading.json"));
+    EXPECT_EQ(SceneNames(loading), (std::vector<std::string>{"Loading", "DontDestroyOnLoad"}));
+    const json* screen = Fields(loading, "Loading:/LoadingScreen", "LoadingScreen");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ((*screen)["isOpenAdsReady"], true);
+    EXPECT_EQ((*screen)["isLoadNextScene"], false);
+    EXPECT_EQ(Object(loading, overlay + "/FullScreen")->at("active"), false);
+
+    const json ad = json::parse(testsupport::ReadFile(out / "ad.json"));
+    EXPECT_EQ(SceneNames(ad)[0], "PersistentScene");
+    EXPECT_EQ(Object(ad, overlay + "/FullScreen")->at("active"), true);
+    EXPECT_EQ((*Fields(ad, overlay, "AdsOverlay"))["shownFormat"], "Interstitial");
+
+    const json end = json::parse(testsupport::ReadFile(out / "end.json"));
+    EXPECT_EQ(end["gameState"], "GameTitle");
+    EXPECT_EQ(Object(end, overlay + "/FullScreen")->at("active"), false);
+    const json* ads = Fields(end, "DontDestroyOnLoad:/(singleton) AdManager", "AdManager");
+    ASSERT_TRUE(ads);
+    EXPECT_EQ((*ads)["isAdServiceInitialized"], true);
+    EXPECT_EQ((*ads)["IsCallLoadManual"], true);
+    // The banner across the bottom edge, the medium rectangle 10 dp from the top-left corner.
+    const json* banner = Object(end, overlay + "/Banner");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ((*banner)["active"], true);
+    EXPECT_NEAR((*banner)["screen"][0].get<double>(), 960, 1);
+    EXPECT_NEAR((*banner)["screen"][1].get<double>(), 45, 1);
+    const json* rectangle = Object(end, overlay + "/MediumRectangle");
+    ASSERT_TRUE(rectangle);
+    EXPECT_EQ((*rectangle)["active"], true);
+    EXPECT_NEAR((*rectangle)["screen"][0].get<double>(), 10 + 150, 1);
+    EXPECT_NEAR((*rectangle)["screen"][1].get<double>(), 1080 - 10 - 125, 1);
+}
+
+} // namespace
