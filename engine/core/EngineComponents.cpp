@@ -21,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/StartCalls.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -41,6 +42,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ui::RawImage>("RawImage");
     ComponentRegistry::Register<ui::Text>("Text");
     ComponentRegistry::Register<ui::Button>("Button");
+    ComponentRegistry::Register<ui::StartCalls>("StartCalls");
     ComponentRegistry::Register<ui::Toggle>("Toggle");
     ComponentRegistry::Register<ui::Slider>("Slider");
     ComponentRegistry::Register<ui::ScrollRect>("ScrollRect");

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/StartCalls.h"
 #include "engine/ui/Toggle.h"
 
 using namespace engine;
@@ -178,6 +179,19 @@ TEST_F(Controls, ABoundCallWithoutAReceiverIsAnError) {
 }
 
 // Toggle --------------------------------------------------------------------
+
+TEST_F(Controls, StartCallsRunOnceAfterEveryObjectOfTheBatchIsThere) {
+    world.BeginBatch();
+    auto* calls = GameObject::Create("Bindings")->AddComponent<ui::StartCalls>();
+    auto* receiver = GameObject::Create("Receiver")->AddComponent<CallReceiver>(); // made after the bindings
+    calls->onStart.push_back({receiver->gameObject(), "Hit"});
+    calls->onStart.push_back({receiver->gameObject(), "Hit"});
+    world.EndBatch();
+    EXPECT_EQ(receiver->hits, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(receiver->hits, 2);
+}
 
 TEST_F(Controls, AToggleFlipsOnEachClickAndShowsItsMarkOnlyWhenOn) {
     GameObject* go = Box("Toggle", {960, 540}, {100, 100});
