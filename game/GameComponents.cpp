@@ -12,6 +12,9 @@
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/RejectInteractable.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/RoomKeyShortcut.h"
+#include "game/rooms/SceneController.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 
@@ -28,6 +31,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ChangeTransformOnDrag>("ChangeTransformOnDrag");
     engine::ComponentRegistry::Register<InteractableServing>("InteractableServing");
     engine::ComponentRegistry::Register<RejectInteractable>("RejectInteractable");
+    engine::ComponentRegistry::Register<SceneController>("SceneController");
+    engine::ComponentRegistry::Register<RoomController>("RoomController");
+    engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.
