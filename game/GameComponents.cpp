@@ -4,6 +4,13 @@
 #include "engine/core/EnumTable.h"
 #include "engine/core/World.h"
 #include "engine/scene/StateDump.h"
+#include "game/characters/CaptureCharacter.h"
+#include "game/characters/CaptureCharacterTouch.h"
+#include "game/characters/Character.h"
+#include "game/characters/CharacterPose.h"
+#include "game/characters/CharacterReceiver.h"
+#include "game/characters/CharacterSelectionButton.h"
+#include "game/characters/ReleaseWearable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
@@ -11,6 +18,7 @@
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableWearable.h"
 #include "game/interaction/RejectInteractable.h"
 #include "game/rooms/RoomController.h"
 #include "game/rooms/RoomKeyShortcut.h"
@@ -34,6 +42,14 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<RoomController>("RoomController");
     engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");
+    engine::ComponentRegistry::Register<InteractableWearable>("InteractableWearable");
+    engine::ComponentRegistry::Register<Character>("Character");
+    engine::ComponentRegistry::Register<CharacterPose>("CharacterPose");
+    engine::ComponentRegistry::Register<CharacterReceiver>("CharacterReceiver");
+    engine::ComponentRegistry::Register<ReleaseWearable>("ReleaseWearable");
+    engine::ComponentRegistry::Register<CaptureCharacter>("CaptureCharacter");
+    engine::ComponentRegistry::Register<CaptureCharacterTouch>("CaptureCharacterTouch");
+    engine::ComponentRegistry::Register<CharacterSelectionButton>("CharacterSelectionButton");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/FieldTable.h"
 #include "engine/scene/DataAsset.h"
 

@@ -63,6 +63,7 @@ void Animator::Fields(FieldTable<Animator>& t) {
     t.Field("defaultState", &Animator::defaultState);
     t.Field("parameters", &Animator::parameters);
     t.Field("speed", &Animator::speed);
+    t.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
     t.State("currentState", &Animator::currentName);
     t.State("played", &Animator::played);
 }
@@ -117,7 +118,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::OnEnable() {
-    if (states.empty()) return;
+    if (states.empty() || (keepStateOnDisable && Current())) return;
     Play(defaultState.empty() ? states.front().name : defaultState);
 }
 

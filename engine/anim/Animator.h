@@ -72,6 +72,8 @@ public:
     std::string defaultState;
     std::vector<AnimatorBool> parameters;
     float speed = 1.0f;
+    /// Re-enabled, it goes on with the state it had instead of restarting the default.
+    bool keepStateOnDisable = false;
 
     /// From its start; false (and logged) when no state has that name.
     bool Play(std::string_view stateName, int layer = 0);

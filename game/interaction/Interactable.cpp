@@ -3,9 +3,11 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/Character.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableWearable.h"
 #include "game/interaction/InteractableWithCharacter.h"
 
 using engine::GameObject;
@@ -24,6 +26,8 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
     t.State("DragAndDrop", &Interactable::dragAndDrop);
     t.State("InteractableWithCharacter", &Interactable::withCharacter);
     t.State("InteractableServing", &Interactable::serving);
+    t.State("InteractableWearable", &Interactable::wearable);
+    t.State("InteractableCharacter", &Interactable::character);
     t.State("isBusy", &Interactable::isBusy);
     t.State("oldLayer", &Interactable::oldLayer);
     t.State("useGravityOnStart", &Interactable::useGravityOnStart);
@@ -32,11 +36,15 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
 ::InteractableDragAndDrop* Interactable::DragAndDrop() const { return dragAndDrop.get(); }
 ::InteractableWithCharacter* Interactable::InteractableWithCharacter() const { return withCharacter.get(); }
 ::InteractableServing* Interactable::InteractableServing() const { return serving.get(); }
+::InteractableWearable* Interactable::InteractableWearable() const { return wearable.get(); }
+Character* Interactable::InteractableCharacter() const { return character.get(); }
 
 void Interactable::Awake() {
     if (View) oldLayer = View->layer();
     withCharacter = GetComponent<::InteractableWithCharacter>();
     serving = GetComponent<::InteractableServing>();
+    wearable = GetComponent<::InteractableWearable>();
+    character = GetComponent<Character>();
     if (TouchCollider) dragAndDrop = TouchCollider->GetComponent<::InteractableDragAndDrop>();
 }
 

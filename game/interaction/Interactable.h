@@ -11,8 +11,10 @@
 #include "game/interaction/InteractableType.h"
 
 class BetweenInteractablesTrigger;
+class Character;
 class InteractableDragAndDrop;
 class InteractableServing;
+class InteractableWearable;
 class InteractableWithCharacter;
 
 /// The hub of an object the child can touch: it sits on the root with the
@@ -41,6 +43,9 @@ public:
     ::InteractableDragAndDrop* DragAndDrop() const;
     ::InteractableWithCharacter* InteractableWithCharacter() const;
     ::InteractableServing* InteractableServing() const;
+    ::InteractableWearable* InteractableWearable() const;
+    /// The character, when the object is one.
+    Character* InteractableCharacter() const;
 
     void SetBusy(bool busy) { isBusy = busy; }
     bool GetBusy() const { return isBusy; }
@@ -72,6 +77,8 @@ private:
     engine::Ref<::InteractableDragAndDrop> dragAndDrop;
     engine::Ref<::InteractableWithCharacter> withCharacter;
     engine::Ref<::InteractableServing> serving;
+    engine::Ref<::InteractableWearable> wearable;
+    engine::Ref<Character> character;
     bool isBusy = false;
     std::int32_t oldLayer = 0;
     bool useGravityOnStart = true;

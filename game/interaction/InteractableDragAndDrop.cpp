@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/Character.h"
 #include "game/flow/GameManager.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
 #include "game/interaction/ChangeTransformOnDrag.h"
@@ -15,6 +16,7 @@
 #include "game/interaction/IWhileDragAndDropEvents.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableWearable.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
 
@@ -32,6 +34,12 @@ Component* ReceiverOn(const engine::Collider* collider) {
     for (const auto& c : collider->gameObject()->components())
         if (!c->IsDestroyPending() && dynamic_cast<IDragAndDropEvents*>(c.get())) return c.get();
     return nullptr;
+}
+
+void SetCharacterReceiversActive(Character* character, bool active) {
+    for (CharacterBodyPart part : {CharacterBodyPart::LEFTARM, CharacterBodyPart::RIGHTARM, CharacterBodyPart::HEAD,
+                                   CharacterBodyPart::BODY})
+        if (engine::BoxCollider* receiver = character->Receiver(part)) receiver->gameObject()->SetActive(active);
 }
 
 float NormalisedDegrees(float degrees) {
@@ -129,6 +137,13 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
     if (interactableRigidbody) interactableRigidbody->SetUseGravity(false);
     if (ReceiverToDeactivateOnDrag) ReceiverToDeactivateOnDrag->SetActive(false);
     if (changeTransform) changeTransform->ChangeTransformOnStartDrag();
+    if (Character* character = root->InteractableCharacter()) {
+        character->DisableInteractablesTouchDetectors();
+        SetCharacterReceiversActive(character, false); // a character cannot receive its own drop
+        character->PlayNormalSound();
+    }
+    if (::InteractableWearable* wearable = root->InteractableWearable(); wearable && wearable->IsWeared())
+        wearable->ReleaseFromWearing(false);
     if (Camera* camera = Camera::main()) {
         float cameraX = camera->transform()->position().x;
         minPositionXOnDrag = cameraX - 4.5f;
@@ -224,6 +239,10 @@ void InteractableDragAndDrop::DragEnd() {
     if (root->BetweenInteractablesTrigger && root->BetweenInteractablesTrigger->IsTouchingOtherInteractableTrigger && body)
         if (Camera* camera = Camera::main())
             body->AddForce(-1.0f * camera->transform()->forward(), engine::ForceMode::Force);
+    if (Character* character = root->InteractableCharacter()) {
+        character->EnableInteractablesTouchDetectors();
+        SetCharacterReceiversActive(character, true);
+    }
     if (body) {
         body->SetVelocity(frameCount < MinFramesForReleaseVelocity ? Vector3::zero() : body->velocity() * 0.05f);
         body->SetUseGravity(true);

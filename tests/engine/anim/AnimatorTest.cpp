@@ -72,6 +72,17 @@ TEST_F(AnimatorFixture, EnableStartsTheFirstStateAndPlaySetsNameAndLength) {
     EXPECT_EQ(animator->GetCurrentStateName(), "Wave") << "a failed Play keeps the state";
 }
 
+TEST_F(AnimatorFixture, ReEnablingRestartsTheDefaultUnlessTheStateIsKept) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        animator->keepStateOnDisable = keep;
+        animator->Play("Wave");
+        go->SetActive(false);
+        go->SetActive(true);
+        EXPECT_EQ(animator->GetCurrentStateName(), keep ? "Wave" : "Idle");
+    }
+}
+
 TEST_F(AnimatorFixture, KeysInterpolateLinearlyAndHoldAfterTheLast) {
     animator->Play("Wave");
     struct Case {
