@@ -5,11 +5,13 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/Character.h"
 
 void RoomController::Fields(engine::FieldTable<RoomController>& t) {
     t.Field("RoomView", &RoomController::RoomView);
     t.Field("RoomNumber", &RoomController::RoomNumber);
     t.Field("RoomLightIntensity", &RoomController::RoomLightIntensity);
+    t.State("RoomCharacters", &RoomController::RoomCharacters);
     t.Field("RoomAudioSources", &RoomController::RoomAudioSources);
 }
 
@@ -25,6 +27,22 @@ void RoomController::Show(bool visible, float volume) {
         engine::Tweens::Kill(source.get());
         engine::Tweens::DOFade(source.get(), volume, FadeSeconds);
     }
+}
+
+void RoomController::OnCharacterJoined(Character* character) {
+    if (!character) return;
+    character->transform()->SetParent(transform(), true);
+    character->ActualRoomNumber = RoomNumber;
+    RoomCharacters.emplace_back(character);
+}
+
+void RoomController::OnCharacterLeft(Character* character) {
+    std::erase_if(RoomCharacters, [character](const engine::Ref<Character>& c) { return c.get() == character; });
+}
+
+bool RoomController::CheckIfCharacterIsInRoom(const Character* character) const {
+    return character && std::any_of(RoomCharacters.begin(), RoomCharacters.end(),
+                                    [character](const engine::Ref<Character>& c) { return c.get() == character; });
 }
 
 void RoomController::AddAudioSource(engine::AudioSource* source) {
