@@ -1,6 +1,7 @@
 #include "engine/time/FrameLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -12,6 +13,27 @@ namespace engine {
 
 namespace {
 std::int64_t ToNs(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
+
+/// Adds the time since the last mark to a bucket of the profile; does nothing without one.
+class PhaseClock {
+public:
+    explicit PhaseClock(FrameProfile* p) : profile(p) {
+        if (profile) {
+            *profile = {};
+            last = std::chrono::steady_clock::now();
+        }
+    }
+    void Mark(double FrameProfile::*bucket) {
+        if (!profile) return;
+        const auto now = std::chrono::steady_clock::now();
+        profile->*bucket += std::chrono::duration<double, std::micro>(now - last).count();
+        last = now;
+    }
+
+private:
+    FrameProfile* profile;
+    std::chrono::steady_clock::time_point last;
+};
 } // namespace
 
 void FrameLoop::Step(float unscaledSeconds) {
@@ -23,12 +45,16 @@ void FrameLoop::Step(float unscaledSeconds) {
     Time::delta = std::min(dt * Time::scale, Time::maxDelta);
     Time::now += Time::delta;
 
+    PhaseClock clock(profile);
     world.RunHooks(FramePhase::Input);
+    clock.Mark(&FrameProfile::input);
     world.RunUpdate();
     world.RunHooks(FramePhase::Update);
     world.scheduler().Tick();
     world.RunHooks(FramePhase::Routines);
+    clock.Mark(&FrameProfile::components);
     world.RunHooks(FramePhase::Tweens);
+    clock.Mark(&FrameProfile::tweens);
 
     // Whole ticks of the fixed step, counted in nanoseconds so a frame of
     // exactly one step never gets a stray extra or missing tick.
@@ -39,15 +65,20 @@ void FrameLoop::Step(float unscaledSeconds) {
         Time::fixedNow += Time::fixedDelta;
         Time::inFixedStep = true;
         world.RunFixedUpdate();
+        clock.Mark(&FrameProfile::components);
         world.RunHooks(FramePhase::FixedStep);
+        clock.Mark(&FrameProfile::physics);
         Time::inFixedStep = false;
     }
 
     world.RunLateUpdate();
     world.RunHooks(FramePhase::LateUpdate);
+    clock.Mark(&FrameProfile::components);
     world.RunHooks(FramePhase::Render);
+    clock.Mark(&FrameProfile::render);
     world.FlushDestroyed();
     world.RunHooks(FramePhase::EndOfFrame);
+    clock.Mark(&FrameProfile::other);
 }
 
 void FrameLoop::Run(int frames, float frameSeconds) {

@@ -2,6 +2,14 @@
 
 namespace engine {
 
+/// Where one frame's time went, in microseconds, when FrameLoop::profile is set.
+/// `components` covers the game's own calls: Update, routines and
+/// invocations, FixedUpdate, LateUpdate (input handlers count under `input`).
+struct FrameProfile {
+    double input = 0, components = 0, tweens = 0, physics = 0, render = 0, other = 0;
+    double total() const { return input + components + tweens + physics + render + other; }
+};
+
 /// Runs one frame of the current world: input → Update → routines and
 /// invocations → tweens → fixed steps (FixedUpdate and physics) → LateUpdate
 /// → render → destroys → end of frame.
@@ -13,6 +21,9 @@ public:
     static void Run(int frames, float frameSeconds = 1.0f / 60.0f);
     /// Runs whole frames until at least `seconds` of unscaled time passed.
     static void RunSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
+
+    /// Filled by every Step while set (benchmarks); null reads no clock at all.
+    static inline FrameProfile* profile = nullptr;
 };
 
 } // namespace engine

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Event.h"
@@ -185,6 +187,35 @@ TEST_F(CoreLifecycle, DontDestroyOnLoadMovesRootsOnly) {
     world.DontDestroyOnLoad(root);
     EXPECT_EQ(root->scene()->name(), "DontDestroyOnLoad");
     EXPECT_EQ(child->scene(), root->scene());
+}
+
+} // namespace
+
+namespace {
+
+/// Spends at least `micros` of wall time in its Update.
+class BusyUpdate : public Component {
+public:
+    void Update() override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+    int micros = 0;
+};
+
+TEST_F(CoreLifecycle, TheFrameProfileCountsUpdatesAsComponentTime) {
+    GameObject::Create("Busy")->AddComponent<BusyUpdate>()->micros = 3000;
+    FrameProfile profile;
+    FrameLoop::profile = &profile;
+    FrameLoop::Step(1.0f / 60);
+    FrameLoop::profile = nullptr;
+    EXPECT_GE(profile.components, 3000.0);
+    for (double bucket : {profile.input, profile.tweens, profile.physics, profile.render, profile.other})
+        EXPECT_GE(bucket, 0.0);
+    const FrameProfile before = profile;
+    FrameLoop::Step(1.0f / 60); // not profiled: the last figures stay
+    EXPECT_EQ(profile.components, before.components);
 }
 
 } // namespace
