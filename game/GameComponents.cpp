@@ -26,6 +26,7 @@
 #include "game/interaction/InteractableCluster.h"
 #include "game/interaction/InteractableDisposable.h"
 #include "game/interaction/InteractableEatable.h"
+#include "game/interaction/InteractableMusicInstrument.h"
 #include "game/interaction/ReceiverCluster.h"
 #include "game/interaction/ServingReceiver.h"
 #include "game/props/AnimateUI_UV.h"
@@ -39,6 +40,9 @@
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/RoomKeyShortcut.h"
+#include "game/rooms/SceneController.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 
@@ -68,6 +72,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<PopUp>("PopUp");
     engine::ComponentRegistry::Register<UseGravityOnCollision>("UseGravityOnCollision");
     engine::ComponentRegistry::Register<SetVelocityIfOnPlate>("SetVelocityIfOnPlate");
+    engine::ComponentRegistry::Register<SceneController>("SceneController");
+    engine::ComponentRegistry::Register<RoomController>("RoomController");
+    engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");
     engine::ComponentRegistry::Register<InteractableWearable>("InteractableWearable");
     engine::ComponentRegistry::Register<Character>("Character");
     engine::ComponentRegistry::Register<CharacterPose>("CharacterPose");
@@ -82,6 +89,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ReceiverCluster>("ReceiverCluster");
     engine::ComponentRegistry::Register<DragAndDropFromCluster>("DragAndDropFromCluster");
     engine::ComponentRegistry::Register<InteractableDisposable>("InteractableDisposable");
+    engine::ComponentRegistry::Register<InteractableMusicInstrument>("InteractableMusicInstrument");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

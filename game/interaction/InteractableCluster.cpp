@@ -2,11 +2,13 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/ReceiverCluster.h"
+#include "game/rooms/SceneController.h"
 
 using engine::Ease;
 using engine::Tweens;
@@ -16,7 +18,12 @@ namespace {
 
 /// Where a member lives once out of its holder: the room the play scene
 /// shows now, or the scene's top level where there are no rooms.
-engine::Transform* CurrentRoom() { return nullptr; }
+engine::Transform* CurrentRoom() {
+    engine::World* world = engine::World::TryCurrent();
+    const SceneController* scene = world ? world->FindObjectOfType<SceneController>() : nullptr;
+    RoomController* room = scene ? scene->GetActualRoom() : nullptr;
+    return room ? room->transform() : nullptr;
+}
 
 } // namespace
 
