@@ -24,6 +24,13 @@
 #include "game/interaction/ReceiverStorable.h"
 #include "game/interaction/InteractableWearable.h"
 #include "game/interaction/RejectInteractable.h"
+#include "game/interaction/DragAndDropFromCluster.h"
+#include "game/interaction/InteractableCluster.h"
+#include "game/interaction/InteractableDisposable.h"
+#include "game/interaction/InteractableEatable.h"
+#include "game/interaction/InteractableMusicInstrument.h"
+#include "game/interaction/ReceiverCluster.h"
+#include "game/interaction/ServingReceiver.h"
 #include "game/props/AnimateUI_UV.h"
 #include "game/props/AnimateUV.h"
 #include "game/props/Arrow.h"
@@ -88,6 +95,13 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
     engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
+    engine::ComponentRegistry::Register<InteractableEatable>("InteractableEatable");
+    engine::ComponentRegistry::Register<ServingReceiver>("ServingReceiver");
+    engine::ComponentRegistry::Register<InteractableCluster>("InteractableCluster");
+    engine::ComponentRegistry::Register<ReceiverCluster>("ReceiverCluster");
+    engine::ComponentRegistry::Register<DragAndDropFromCluster>("DragAndDropFromCluster");
+    engine::ComponentRegistry::Register<InteractableDisposable>("InteractableDisposable");
+    engine::ComponentRegistry::Register<InteractableMusicInstrument>("InteractableMusicInstrument");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

@@ -5,7 +5,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/characters/Character.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
+#include "game/interaction/InteractableCluster.h"
+#include "game/interaction/InteractableDisposable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
+#include "game/interaction/InteractableEatable.h"
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWearable.h"
@@ -25,10 +28,13 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
     t.Field("BetweenInteractablesTrigger", &Interactable::BetweenInteractablesTrigger);
     t.Field("InteractableType", &Interactable::InteractableType);
     t.State("DragAndDrop", &Interactable::dragAndDrop);
+    t.State("InteractableCluster", &Interactable::cluster);
     t.State("InteractableWithCharacter", &Interactable::withCharacter);
     t.State("InteractableServing", &Interactable::serving);
     t.State("InteractableStorable", &Interactable::storable);
     t.State("InteractableWearable", &Interactable::wearable);
+    t.State("InteractableDisposable", &Interactable::disposable);
+    t.State("InteractableEatable", &Interactable::eatable);
     t.State("InteractableCharacter", &Interactable::character);
     t.State("isBusy", &Interactable::isBusy);
     t.State("oldLayer", &Interactable::oldLayer);
@@ -40,6 +46,9 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
 ::InteractableServing* Interactable::InteractableServing() const { return serving.get(); }
 ::InteractableStorable* Interactable::InteractableStorable() const { return storable.get(); }
 ::InteractableWearable* Interactable::InteractableWearable() const { return wearable.get(); }
+::InteractableCluster* Interactable::InteractableCluster() const { return cluster.get(); }
+::InteractableDisposable* Interactable::InteractableDisposable() const { return disposable.get(); }
+::InteractableEatable* Interactable::InteractableEatable() const { return eatable.get(); }
 Character* Interactable::InteractableCharacter() const { return character.get(); }
 
 void Interactable::Awake() {
@@ -48,6 +57,9 @@ void Interactable::Awake() {
     serving = GetComponent<::InteractableServing>();
     storable = GetComponent<::InteractableStorable>();
     wearable = GetComponent<::InteractableWearable>();
+    cluster = GetComponent<::InteractableCluster>();
+    disposable = GetComponent<::InteractableDisposable>();
+    eatable = GetComponent<::InteractableEatable>();
     character = GetComponent<Character>();
     if (TouchCollider) dragAndDrop = TouchCollider->GetComponent<::InteractableDragAndDrop>();
 }
@@ -93,6 +105,9 @@ void Interactable::SetViewLayerOriginal(GameObject* obj) {
 // Die and respawn -------------------------------------------------------------
 
 void Interactable::Die() {
+    // A busy object's drag end is ignored, so a drag left running here would
+    // keep the object on the top layer, steering towards the old finger.
+    if (dragAndDrop) dragAndDrop->EndDragQuietly();
     isBusy = true;
     if (Rigidbody) {
         Rigidbody->SetIsKinematic(true);

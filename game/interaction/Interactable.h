@@ -12,7 +12,10 @@
 
 class BetweenInteractablesTrigger;
 class Character;
+class InteractableCluster;
+class InteractableDisposable;
 class InteractableDragAndDrop;
+class InteractableEatable;
 class InteractableServing;
 class InteractableStorable;
 class InteractableWearable;
@@ -46,6 +49,9 @@ public:
     ::InteractableServing* InteractableServing() const;
     ::InteractableStorable* InteractableStorable() const;
     ::InteractableWearable* InteractableWearable() const;
+    ::InteractableCluster* InteractableCluster() const;
+    ::InteractableDisposable* InteractableDisposable() const;
+    ::InteractableEatable* InteractableEatable() const;
     /// The character, when the object is one.
     Character* InteractableCharacter() const;
 
@@ -61,7 +67,8 @@ public:
     /// own View with its own original layer.
     void SetViewLayerOriginal(engine::GameObject* obj);
 
-    /// Removes the object from play: busy, frozen, tweens stopped, inactive.
+    /// Removes the object from play: busy, frozen, tweens stopped, inactive;
+    /// a drag of it ends quietly.
     void Die();
     /// Shrinks the object away, then pops it back in at its start.
     void DieAndRespawn();
@@ -81,6 +88,9 @@ private:
     engine::Ref<::InteractableServing> serving;
     engine::Ref<::InteractableStorable> storable;
     engine::Ref<::InteractableWearable> wearable;
+    engine::Ref<::InteractableCluster> cluster;
+    engine::Ref<::InteractableDisposable> disposable;
+    engine::Ref<::InteractableEatable> eatable;
     engine::Ref<Character> character;
     bool isBusy = false;
     std::int32_t oldLayer = 0;

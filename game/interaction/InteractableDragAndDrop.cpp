@@ -18,6 +18,7 @@
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWearable.h"
+#include "game/interaction/InteractableWithCharacter.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
 
@@ -157,6 +158,7 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
         maxPositionXOnDrag = cameraX + 4.5f;
     }
     if (whileDragAndDropOwner && whileDragAndDrop) whileDragAndDrop->OnDrag();
+    if (::InteractableWithCharacter* with = root->InteractableWithCharacter()) with->ResetCharacterContact();
     Play(OnDragClip.get(), true);
     dragAndDropReceivers.clear();
     frameCount = 0;
@@ -233,6 +235,27 @@ void InteractableDragAndDrop::CancelDrag() {
     OnPointerUp(none);
 }
 
+void InteractableDragAndDrop::EndDragQuietly() {
+    // During a release the release itself finishes the drag.
+    if (!IsDragging || ending || !Interactable) return;
+    ::Interactable* root = Interactable.get();
+    if (root->View) root->SetViewLayerOriginal(root->View.get());
+    if (root->SurfaceCollider) root->SurfaceCollider->SetMaterial(oldDraggingMaterial.get());
+    if (root->BetweenInteractablesCollider) root->BetweenInteractablesCollider->SetEnabled(true);
+    if (ReceiverToDeactivateOnDrag) ReceiverToDeactivateOnDrag->SetActive(true);
+    if (interactableRigidbody) {
+        interactableRigidbody->SetVelocity(Vector3::zero());
+        interactableRigidbody->SetUseGravity(true);
+    }
+    IsDragging = false; // first: an exit handler may dispose of the object again
+    gestureScreenPosition = Vector3::zero();
+    for (std::size_t i = 0; i < dragAndDropReceivers.size(); ++i) {
+        engine::Ref<Component> receiver = dragAndDropReceivers[i];
+        if (auto* events = dynamic_cast<IDragAndDropEvents*>(receiver.get())) events->OnDragExit(root);
+    }
+    dragAndDropReceivers.clear();
+}
+
 void InteractableDragAndDrop::DragEnd() {
     if (ending) return;
     ending = true;
@@ -275,6 +298,7 @@ void InteractableDragAndDrop::DragEnd() {
         }
     }
     if (whileDragAndDropOwner && whileDragAndDrop) whileDragAndDrop->OnDrop();
+    if (::InteractableWithCharacter* with = root->InteractableWithCharacter()) with->ResetCharacterContact();
     Play(OnDropClip.get(), false);
     gestureScreenPosition = Vector3::zero();
     IsDragging = false;

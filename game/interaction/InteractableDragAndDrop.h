@@ -61,6 +61,10 @@ public:
 
     /// Ends an ongoing drag as a release would.
     void CancelDrag();
+    /// Ends an ongoing drag without a release: the object is being taken out
+    /// of play. Layers, material and separation collider come back, the
+    /// listed receivers get their exit; nothing is offered, nothing plays.
+    void EndDragQuietly();
     engine::Vector3 GetInitialPosition() const { return initialPosition; }
     engine::Vector3 GetViewInitialScale() const { return initialScale; }
     /// Degrees, each in [0, 360); zero with OverwriteInitialRotation.

@@ -13,4 +13,8 @@ public:
     virtual void OnDraggingExitCharacter(Character* character) = 0;
     /// Dropped on the head, after the exit call.
     virtual void OnReleasedOnCharacter(Character* character) = 0;
+    /// Called by the object's own drag when it starts and when it ends: a
+    /// receiver in front of the head may take the drop, and then the head
+    /// never sends its exit, so contact state must not outlive the gesture.
+    virtual void ResetCharacterContact() {}
 };
