@@ -46,6 +46,17 @@
 #include "game/rooms/RoomController.h"
 #include "game/rooms/RoomKeyShortcut.h"
 #include "game/rooms/SceneController.h"
+#include "game/menu/BackToMenu.h"
+#include "game/menu/ButtonPlay.h"
+#include "game/menu/ButtonScale.h"
+#include "game/menu/ChangeRoomUI.h"
+#include "game/menu/Menu.h"
+#include "game/menu/MenuCloud.h"
+#include "game/menu/MenuEnviroment.h"
+#include "game/menu/MenuNavigation.h"
+#include "game/menu/MenuObject.h"
+#include "game/menu/MenuObjectSpin.h"
+#include "game/menu/MenuToRoom.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
@@ -102,6 +113,17 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<DragAndDropFromCluster>("DragAndDropFromCluster");
     engine::ComponentRegistry::Register<InteractableDisposable>("InteractableDisposable");
     engine::ComponentRegistry::Register<InteractableMusicInstrument>("InteractableMusicInstrument");
+    engine::ComponentRegistry::Register<Menu>("Menu");
+    engine::ComponentRegistry::Register<MenuToRoom>("MenuToRoom");
+    engine::ComponentRegistry::Register<MenuNavigation>("MenuNavigation");
+    engine::ComponentRegistry::Register<MenuObject>("MenuObject");
+    engine::ComponentRegistry::Register<MenuObjectSpin>("MenuObjectSpin");
+    engine::ComponentRegistry::Register<MenuCloud>("MenuCloud");
+    engine::ComponentRegistry::Register<MenuEnviroment>("MenuEnviroment");
+    engine::ComponentRegistry::Register<ButtonPlay>("ButtonPlay");
+    engine::ComponentRegistry::Register<ButtonScale>("ButtonScale");
+    engine::ComponentRegistry::Register<BackToMenu>("BackToMenu");
+    engine::ComponentRegistry::Register<ChangeRoomUI>("ChangeRoomUI");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

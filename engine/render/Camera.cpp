@@ -30,8 +30,12 @@ Camera* Camera::main() {
     World* world = World::TryCurrent();
     if (!world) return nullptr;
     const auto& cameras = world->Service<RenderSystem>().cameras();
+    // A scene's camera drawn over a persistent one is the one the player
+    // sees, so touches and screen points must go through it.
+    Camera* found = nullptr;
     for (Camera* c : cameras)
-        if (c->isMainCamera) return c;
+        if (c->isMainCamera && (!found || c->depth > found->depth)) found = c;
+    if (found) return found;
     return cameras.empty() ? nullptr : cameras.front();
 }
 

@@ -91,7 +91,7 @@ TEST_F(GamePersistentScene, RunsFromTheIntroToTheOpenCurtain) {
     EXPECT_NE(world.FindScene("Menu"), nullptr);
     engine::FrameLoop::RunSeconds(2.1f);
     EXPECT_FALSE(curtain->curtainRootGroup->gameObject()->activeSelf());
-    EXPECT_FALSE(ui->btnGroup->activeSelf());
+    EXPECT_TRUE(ui->btnGroup->activeSelf()); // the menu shows them when it starts
     engine::FrameLoop::RunSeconds(1.0f);
     EXPECT_TRUE(ui->btnGroup->activeSelf());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

@@ -150,6 +150,18 @@ TEST_F(RenderCamera, MainIsTheMarkedEnabledCameraElseTheFirstEnabled) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(RenderCamera, OfSeveralMarkedCamerasMainIsTheOneDrawnOnTop) {
+    Camera* below = HouseCamera();
+    Camera* above = HouseCamera();
+    Camera* level = HouseCamera();
+    for (Camera* c : {below, above, level}) c->isMainCamera = true;
+    EXPECT_EQ(Camera::main(), below); // equal depths: the first
+    above->depth = 1;
+    EXPECT_EQ(Camera::main(), above);
+    above->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), below);
+}
+
 TEST_F(RenderCamera, AnObjectsScreenPointIsTheMainCamerasProjection) {
     auto* ahead = engine::GameObject::Create("Ahead");
     ahead->transform()->SetPosition({1, 1, 2});
