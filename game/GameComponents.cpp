@@ -33,6 +33,9 @@
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/RoomKeyShortcut.h"
+#include "game/rooms/SceneController.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 
@@ -70,6 +73,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CaptureCharacter>("CaptureCharacter");
     engine::ComponentRegistry::Register<CaptureCharacterTouch>("CaptureCharacterTouch");
     engine::ComponentRegistry::Register<CharacterSelectionButton>("CharacterSelectionButton");
+    engine::ComponentRegistry::Register<SceneController>("SceneController");
+    engine::ComponentRegistry::Register<RoomController>("RoomController");
+    engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.
