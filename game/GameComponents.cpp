@@ -9,7 +9,13 @@
 #include "game/characters/Character.h"
 #include "game/characters/CharacterPose.h"
 #include "game/characters/CharacterReceiver.h"
+#include "game/characters/CharacterSelectionArrowTouchDetector.h"
 #include "game/characters/CharacterSelectionButton.h"
+#include "game/characters/CharacterSelectionButtonTouch.h"
+#include "game/characters/CharacterSelectionButtonTouchDetector.h"
+#include "game/characters/CharacterSelectionDetector.h"
+#include "game/characters/CharacterSelectionDock.h"
+#include "game/characters/CharacterSelectionDockSlider.h"
 #include "game/characters/ReleaseWearable.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
@@ -73,6 +79,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CaptureCharacter>("CaptureCharacter");
     engine::ComponentRegistry::Register<CaptureCharacterTouch>("CaptureCharacterTouch");
     engine::ComponentRegistry::Register<CharacterSelectionButton>("CharacterSelectionButton");
+    engine::ComponentRegistry::Register<CharacterSelectionDock>("CharacterSelectionDock");
+    engine::ComponentRegistry::Register<CharacterSelectionButtonTouch>("CharacterSelectionButtonTouch");
+    engine::ComponentRegistry::Register<CharacterSelectionButtonTouchDetector>("CharacterSelectionButtonTouchDetector");
+    engine::ComponentRegistry::Register<CharacterSelectionDetector>("CharacterSelectionDetector");
+    engine::ComponentRegistry::Register<CharacterSelectionArrowTouchDetector>("CharacterSelectionArrowTouchDetector");
+    engine::ComponentRegistry::Register<CharacterSelectionDockSlider>("CharacterSelectionDockSlider");
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<RoomController>("RoomController");
     engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");

@@ -10,6 +10,8 @@
 #include "game/characters/CharacterSelectionButton.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableWearable.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/SceneController.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
 
@@ -242,4 +244,13 @@ void Character::RestoreCharacterFromDock() {
         captor->OnDragEndedOverThis(self);
     }
     isCharacterInDock = false;
+}
+
+void Character::MoveToNewRoom(int newRoom) {
+    if (IsCaptured && characterCaptor) characterCaptor->ReleaseCapturedCharacter(nullptr);
+    if (SceneController* scene = SceneController::instance()) {
+        if (RoomController* old = scene->GetRoom(ActualRoomNumber)) old->OnCharacterLeft(this);
+        if (RoomController* room = scene->GetActualRoom()) room->OnCharacterJoined(this);
+    }
+    ActualRoomNumber = newRoom;
 }

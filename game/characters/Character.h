@@ -85,6 +85,8 @@ public:
     void OnCharacterPulledFromDock();
     /// A parked character back where it was saved, offered to its old captor.
     void RestoreCharacterFromDock();
+    /// Leaves its room (and any captor) for the room the camera shows, then numbers itself `newRoom`.
+    void MoveToNewRoom(int newRoom);
 
     /// The slot's item, detector, receiver; null for NONE.
     engine::Ref<InteractableWearable>* Slot(CharacterBodyPart bodyPart);

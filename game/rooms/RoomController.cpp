@@ -5,12 +5,14 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/Character.h"
 
 void RoomController::Fields(engine::FieldTable<RoomController>& t) {
     t.Field("RoomView", &RoomController::RoomView);
     t.Field("RoomNumber", &RoomController::RoomNumber);
     t.Field("RoomLightIntensity", &RoomController::RoomLightIntensity);
     t.Field("RoomAudioSources", &RoomController::RoomAudioSources);
+    t.Field("RoomCharacters", &RoomController::RoomCharacters);
 }
 
 void RoomController::OnRoomEntered() { Show(true, 1.0f); }
@@ -35,4 +37,20 @@ void RoomController::RemoveAudioSource(engine::AudioSource* source) {
     auto it = std::find_if(RoomAudioSources.begin(), RoomAudioSources.end(),
                            [source](const engine::Ref<engine::AudioSource>& s) { return s.get() == source; });
     if (it != RoomAudioSources.end()) RoomAudioSources.erase(it);
+}
+
+void RoomController::OnCharacterJoined(Character* character) {
+    if (!character) return;
+    character->transform()->SetParent(transform(), true);
+    character->ActualRoomNumber = RoomNumber;
+    RoomCharacters.emplace_back(character);
+}
+
+void RoomController::OnCharacterLeft(Character* character) {
+    std::erase_if(RoomCharacters, [character](const auto& c) { return !c || c.get() == character; });
+}
+
+bool RoomController::CheckIfCharacterIsInRoom(const Character* character) const {
+    return character && std::any_of(RoomCharacters.begin(), RoomCharacters.end(),
+                                    [character](const auto& c) { return c.get() == character; });
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+class Character;
+
 /// One room of the play scene: its visual root, its number and the looping
 /// sounds of its props, which fade with the room as the camera comes and goes.
 class RoomController : public engine::Component {
@@ -20,6 +22,7 @@ public:
     int RoomNumber = 0;                       ///< this room's index in SceneController.RoomList
     float RoomLightIntensity = 1.0f;          ///< last light level set for the room
     std::vector<engine::Ref<engine::AudioSource>> RoomAudioSources; ///< looping sounds of the room's props
+    std::vector<engine::Ref<Character>> RoomCharacters;             ///< the characters in the room
 
     /// Shows the view and fades the room's sounds in.
     void OnRoomEntered();
@@ -28,6 +31,12 @@ public:
     void AddAudioSource(engine::AudioSource* source);
     /// A source that is not listed is left alone.
     void RemoveAudioSource(engine::AudioSource* source);
+
+    /// Parents the character to the room, keeping its world place, and lists it.
+    void OnCharacterJoined(Character* character);
+    /// A character that is not listed is left alone.
+    void OnCharacterLeft(Character* character);
+    bool CheckIfCharacterIsInRoom(const Character* character) const;
 
 private:
     void Show(bool visible, float volume);
