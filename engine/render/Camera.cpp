@@ -30,8 +30,11 @@ Camera* Camera::main() {
     World* world = World::TryCurrent();
     if (!world) return nullptr;
     const auto& cameras = world->Service<RenderSystem>().cameras();
+    // With a scene's camera over the persistent one, the player sees the one drawn last.
+    Camera* best = nullptr;
     for (Camera* c : cameras)
-        if (c->isMainCamera) return c;
+        if (c->isMainCamera && (!best || c->depth > best->depth)) best = c;
+    if (best) return best;
     return cameras.empty() ? nullptr : cameras.front();
 }
 

@@ -41,8 +41,8 @@ public:
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; ///< normalised viewport
     bool isMainCamera = false;
 
-    /// The first enabled camera marked isMainCamera, else the first enabled
-    /// camera; null when none is enabled.
+    /// The enabled camera marked isMainCamera with the highest depth (the
+    /// first of equals), else the first enabled camera; null when none is enabled.
     static Camera* main();
 
     /// Width and height of what the camera draws into.

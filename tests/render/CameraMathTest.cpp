@@ -150,6 +150,19 @@ TEST_F(RenderCamera, MainIsTheMarkedEnabledCameraElseTheFirstEnabled) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// The play scene's camera is drawn over the persistent scene's one; both are
+// marked, and the play scene's drag, dock and bursts must use the one seen.
+TEST_F(RenderCamera, OfTwoMarkedCamerasMainIsTheOneDrawnLast) {
+    Camera* persistent = HouseCamera();
+    Camera* played = HouseCamera();
+    persistent->isMainCamera = played->isMainCamera = true;
+    EXPECT_EQ(Camera::main(), persistent); // equal depth: the first
+    played->depth = 1;
+    EXPECT_EQ(Camera::main(), played);
+    played->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), persistent);
+}
+
 TEST_F(RenderCamera, AnObjectsScreenPointIsTheMainCamerasProjection) {
     auto* ahead = engine::GameObject::Create("Ahead");
     ahead->transform()->SetPosition({1, 1, 2});
