@@ -230,7 +230,10 @@ void Character::OnCharacterPulledFromDock() {
 
 void Character::RestoreCharacterFromDock() {
     if (!isCharacterInDock) return;
-    transform()->SetParent(parentBeforeDock.get(), false);
+    // Back into the room the camera shows; outside a play scene, where it came from.
+    SceneController* scene = SceneController::instance();
+    RoomController* room = scene ? scene->GetActualRoom() : nullptr;
+    transform()->SetParent(room ? room->transform() : parentBeforeDock.get(), false);
     SetReceiversState(true);
     transform()->SetLocalPosition(characterPosition);
     transform()->SetLocalEulerAngles(characterRotation);

@@ -101,6 +101,6 @@ private:
     engine::Ref<CaptureCharacter> oldCharacterCaptor;
     engine::Ref<::CharacterPose> characterPose;
     engine::Ref<CaptureCharacter> characterCaptor;
-    /// Where a parked character goes back to until rooms own characters.
+    /// Where a parked character goes back to outside a play scene.
     engine::Ref<engine::Transform> parentBeforeDock;
 };

@@ -337,6 +337,17 @@ TEST_F(Dock, ParkingACharacterWithoutButtonStillTakesItOffTheRoomList) {
     EXPECT_EQ(ActiveCount(), 1);
 }
 
+TEST_F(Dock, ARestoredCharacterComesBackIntoTheRoomTheCameraShows) {
+    MakeDock(1);
+    GoToRoom(2);
+    OpenDock();
+    Character* c = characters[0];
+    ASSERT_TRUE(c->isCharacterInDock);
+    c->RestoreCharacterFromDock();
+    EXPECT_FALSE(c->isCharacterInDock);
+    EXPECT_EQ(c->transform()->parent(), rooms[2]->transform());
+}
+
 TEST_F(Dock, OnRoomChangedLeavesTheRowAsItIs) {
     MakeDock(7);
     OpenDock();
