@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Quaternion.h"
 #include "engine/time/Random.h"
@@ -10,7 +11,6 @@
 #include "game/characters/CharacterSelectionButton.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableWearable.h"
-#include "game/rooms/RoomController.h"
 #include "game/rooms/SceneController.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
@@ -230,10 +230,8 @@ void Character::OnCharacterPulledFromDock() {
 
 void Character::RestoreCharacterFromDock() {
     if (!isCharacterInDock) return;
-    // Back into the room the camera shows; outside a play scene, where it came from.
-    SceneController* scene = SceneController::instance();
-    RoomController* room = scene ? scene->GetActualRoom() : nullptr;
-    transform()->SetParent(room ? room->transform() : parentBeforeDock.get(), false);
+    engine::Transform* room = SceneController::ActualRoomTransform();
+    transform()->SetParent(room ? room : parentBeforeDock.get(), false);
     SetReceiversState(true);
     transform()->SetLocalPosition(characterPosition);
     transform()->SetLocalEulerAngles(characterRotation);
@@ -251,9 +249,10 @@ void Character::RestoreCharacterFromDock() {
 
 void Character::MoveToNewRoom(int newRoom) {
     if (IsCaptured && characterCaptor) characterCaptor->ReleaseCapturedCharacter(nullptr);
-    if (SceneController* scene = SceneController::instance()) {
-        if (RoomController* old = scene->GetRoom(ActualRoomNumber)) old->OnCharacterLeft(this);
-        if (RoomController* room = scene->GetActualRoom()) room->OnCharacterJoined(this);
-    }
+    if (engine::World* world = engine::World::TryCurrent())
+        if (SceneController* scene = world->FindObjectOfType<SceneController>()) {
+            if (RoomController* previous = scene->GetRoom(ActualRoomNumber)) previous->OnCharacterLeft(this);
+            if (RoomController* current = scene->GetActualRoom()) current->OnCharacterJoined(this);
+        }
     ActualRoomNumber = newRoom;
 }

@@ -11,8 +11,8 @@ void RoomController::Fields(engine::FieldTable<RoomController>& t) {
     t.Field("RoomView", &RoomController::RoomView);
     t.Field("RoomNumber", &RoomController::RoomNumber);
     t.Field("RoomLightIntensity", &RoomController::RoomLightIntensity);
-    t.Field("RoomAudioSources", &RoomController::RoomAudioSources);
     t.Field("RoomCharacters", &RoomController::RoomCharacters);
+    t.Field("RoomAudioSources", &RoomController::RoomAudioSources);
 }
 
 void RoomController::OnRoomEntered() { Show(true, 1.0f); }
@@ -29,16 +29,6 @@ void RoomController::Show(bool visible, float volume) {
     }
 }
 
-void RoomController::AddAudioSource(engine::AudioSource* source) {
-    if (source) RoomAudioSources.emplace_back(source);
-}
-
-void RoomController::RemoveAudioSource(engine::AudioSource* source) {
-    auto it = std::find_if(RoomAudioSources.begin(), RoomAudioSources.end(),
-                           [source](const engine::Ref<engine::AudioSource>& s) { return s.get() == source; });
-    if (it != RoomAudioSources.end()) RoomAudioSources.erase(it);
-}
-
 void RoomController::OnCharacterJoined(Character* character) {
     if (!character) return;
     character->transform()->SetParent(transform(), true);
@@ -47,10 +37,20 @@ void RoomController::OnCharacterJoined(Character* character) {
 }
 
 void RoomController::OnCharacterLeft(Character* character) {
-    std::erase_if(RoomCharacters, [character](const auto& c) { return !c || c.get() == character; });
+    std::erase_if(RoomCharacters, [character](const engine::Ref<Character>& c) { return c.get() == character; });
 }
 
 bool RoomController::CheckIfCharacterIsInRoom(const Character* character) const {
     return character && std::any_of(RoomCharacters.begin(), RoomCharacters.end(),
-                                    [character](const auto& c) { return c.get() == character; });
+                                    [character](const engine::Ref<Character>& c) { return c.get() == character; });
+}
+
+void RoomController::AddAudioSource(engine::AudioSource* source) {
+    if (source) RoomAudioSources.emplace_back(source);
+}
+
+void RoomController::RemoveAudioSource(engine::AudioSource* source) {
+    auto it = std::find_if(RoomAudioSources.begin(), RoomAudioSources.end(),
+                           [source](const engine::Ref<engine::AudioSource>& s) { return s.get() == source; });
+    if (it != RoomAudioSources.end()) RoomAudioSources.erase(it);
 }

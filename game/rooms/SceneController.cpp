@@ -7,6 +7,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/render/Light.h"
 #include "engine/time/Time.h"
@@ -103,6 +104,13 @@ bool SceneController::HasRoom(int roomNumber) const {
 RoomController* SceneController::GetRoom(int roomNumber) const {
     if (roomNumber < 0 || roomNumber >= static_cast<int>(RoomList.size())) return nullptr;
     return RoomList[static_cast<std::size_t>(roomNumber)].get();
+}
+
+engine::Transform* SceneController::ActualRoomTransform() {
+    engine::World* world = engine::World::TryCurrent();
+    const SceneController* scene = world ? world->FindObjectOfType<SceneController>() : nullptr;
+    const RoomController* room = scene ? scene->GetActualRoom() : nullptr;
+    return room ? room->transform() : nullptr;
 }
 
 engine::Transform* SceneController::CameraTransform() const {

@@ -72,6 +72,9 @@ public:
 
     /// Camera x on arrival in a room; NaN for a room without a place.
     static float ArrivalX(int roomNumber);
+    /// The object of the room the camera shows, for things that settle
+    /// "in the current room"; null in a scene without rooms, and no error.
+    static engine::Transform* ActualRoomTransform();
     /// True for a number with a room in RoomList and a camera place.
     bool HasRoom(int roomNumber) const;
 
