@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
 #include "game/GameComponents.h"
+#include "game/flow/GameManager.h"
 #include "game/loading/LoadingScreen.h"
 #include "kit/KitComponents.h"
 #include "services/ServiceRegistration.h"
@@ -30,11 +31,13 @@ bool HoldsLoadingScreen(const engine::Scene* scene) {
     return false;
 }
 
-/// The runner setting `scene=<name>`: loads that scene of the build list
-/// additively once the game's first scene is there (at once when set
-/// mid-run), so a script can play in a room the build does not open, such as
-/// TestRoom. The loading screen does not count: the hand-over would unload
-/// the room with it, so the load waits for the scene that replaces it.
+/// The runner setting `scene=<name>`: a script can play in a scene straight
+/// away, such as TestRoom or PlayScene. In the game it takes the place of the
+/// game manager's first scene (the menu) once that is there, as a scene change
+/// would, so the menu's camera and buttons are gone; in a build without a game
+/// manager it is loaded beside the first scene. Set mid-run it is loaded beside
+/// what is there at once. The loading screen does not count: the hand-over
+/// would unload the scene with it, so the load waits for what replaces it.
 void RegisterSceneSetting() {
     engine::RunnerSettings::Register(
         "scene",
@@ -54,12 +57,16 @@ void RegisterSceneSetting() {
             auto id = std::make_shared<engine::Event<engine::Scene*, engine::LoadSceneMode>::Id>();
             *id = loaded.Subscribe(nullptr, [name, id](engine::Scene* scene, engine::LoadSceneMode) {
                 if (HoldsLoadingScreen(scene)) return;
+                const GameManager* manager = engine::World::Current().FindObjectOfType<GameManager>();
+                const bool replacesFirst = manager && !manager->firstSceneName.empty();
+                if (replacesFirst && scene->name() != manager->firstSceneName) return; // the persistent scene
                 SceneManager::sceneLoaded().Unsubscribe(*id);
-                SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
+                SceneManager::LoadSceneAsync(name, replacesFirst ? engine::LoadSceneMode::Single
+                                                                 : engine::LoadSceneMode::Additive);
             });
             return true;
         },
-        "a scene of the build list, loaded additively after the first one (after the loading screen) (TestRoom)");
+        "a scene of the build list played at once: it replaces the menu when that comes (TestRoom, PlayScene)");
 }
 
 } // namespace

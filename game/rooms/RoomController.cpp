@@ -11,7 +11,7 @@ void RoomController::Fields(engine::FieldTable<RoomController>& t) {
     t.Field("RoomView", &RoomController::RoomView);
     t.Field("RoomNumber", &RoomController::RoomNumber);
     t.Field("RoomLightIntensity", &RoomController::RoomLightIntensity);
-    t.State("RoomCharacters", &RoomController::RoomCharacters);
+    t.Field("RoomCharacters", &RoomController::RoomCharacters);
     t.Field("RoomAudioSources", &RoomController::RoomAudioSources);
 }
 
