@@ -19,6 +19,12 @@ namespace playhouse {
 using engine::Debug;
 using nlohmann::json;
 
+namespace {
+// An hour of game time: far more than any scenario waits, and its frame
+// count stays an int (a bigger wait would overflow or run for days).
+constexpr double MaxStepSeconds = 3600;
+} // namespace
+
 bool ScriptRunner::Load(const std::string& file) {
     json doc;
     if (!engine::SceneLoader::ReadJsonFile(file, doc)) return false;
@@ -71,8 +77,8 @@ bool ScriptRunner::RunStep(const json& step, std::size_t index) {
         return false;
     }
     if (kind == "wait") {
-        if (!arg.is_number() || arg.get<double>() < 0) {
-            Debug::LogError(where + ": \"wait\" takes seconds (a number >= 0)");
+        if (!arg.is_number() || arg.get<double>() < 0 || arg.get<double>() > MaxStepSeconds) {
+            Debug::LogError(where + ": \"wait\" takes seconds (a number from 0 to 3600)");
             return false;
         }
         auto frames = static_cast<int>(std::lround(arg.get<double>() / frame));
@@ -171,7 +177,12 @@ bool ScriptRunner::RunPointerStep(const std::string& kind, const json& arg, int 
             Debug::LogError(where + ": \"drag\" takes {\"from\": target, \"to\": target, \"seconds\": s}");
             return false;
         }
-        double seconds = arg.value("seconds", 0.5);
+        const json* secondsJ = arg.contains("seconds") ? &arg["seconds"] : nullptr;
+        if (secondsJ && (!secondsJ->is_number() || secondsJ->get<double>() > MaxStepSeconds)) {
+            Debug::LogError(where + ": \"drag\" takes \"seconds\" as a number up to 3600");
+            return false;
+        }
+        const double seconds = secondsJ ? secondsJ->get<double>() : 0.5;
         auto a = Target(*from, where);
         auto b = a ? Target(*to, where) : std::nullopt;
         if (!a || !b) return false;

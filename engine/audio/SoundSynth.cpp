@@ -283,9 +283,11 @@ void Oscillate(const Voice& v, VoiceState& st, Rng& rng, double turnsPerSample, 
 }
 
 /// Renders one voice (mono) into `out`: oscillator, then filter, then envelope.
-void RenderVoice(const Voice& v, double holdSeconds, std::vector<float>& out) {
+/// Only its first `limit` samples: a sound held far past the clip's end
+/// would otherwise ask for gigabytes the clip never uses.
+void RenderVoice(const Voice& v, double holdSeconds, long limit, std::vector<float>& out) {
     EnvelopeRun env(v.env, holdSeconds);
-    const long n = env.total();
+    const long n = std::min(env.total(), limit);
     out.resize(static_cast<std::size_t>(n));
     Rng rng(v.seed);
     VoiceState st;
@@ -716,7 +718,8 @@ bool SoundSynth::Render(const Json& recipe, std::uint32_t seed, RenderedSound& o
                 throw Fail(s.str());
             }
             const double hold = v.dur >= 0 ? v.dur : std::max(0.0, c.length - v.at - v.env.release);
-            RenderVoice(v, hold, scratch);
+            const long used = loop ? c.frames : c.frames - start; // what is mixed into the clip
+            RenderVoice(v, hold, used, scratch);
             const float gl = static_cast<float>(v.gain * (channels == 2 ? std::cos((v.pan + 1) * Pi / 4) : 1.0));
             const float gr = static_cast<float>(v.gain * std::sin((v.pan + 1) * Pi / 4));
             // Looping clips fold every tail back to the start, so the end

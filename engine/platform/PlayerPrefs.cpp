@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -40,6 +41,10 @@ Store& State() {
 
 fs::path PrefsFile() { return fs::path(Application::persistentDataPath()) / "prefs.json"; }
 
+/// Past float's range a value would be read as infinity and saved as null,
+/// which the next start could not read back: the whole file would be lost.
+bool FitsFloat(double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
+
 /// Why the document is not a prefs file, or empty when it is.
 std::string ReadValues(const json& doc, std::map<std::string, Value, std::less<>>& out) {
     if (!doc.is_object()) return "not a JSON object";
@@ -51,7 +56,7 @@ std::string ReadValues(const json& doc, std::map<std::string, Value, std::less<>
         if (type == "int" && value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
             value <= std::numeric_limits<int>::max())
             out[key] = value.get<int>();
-        else if (type == "float" && value.is_number())
+        else if (type == "float" && value.is_number() && FitsFloat(value.get<double>()))
             out[key] = value.get<float>();
         else if (type == "string" && value.is_string())
             out[key] = value.get<std::string>();

@@ -67,7 +67,18 @@ public:
         return found ? found->gameObject() : nullptr;
     }
 
-    void Later(std::function<bool(std::string&)> resolve) override { pending.push_back({at, std::move(resolve)}); }
+    void Later(std::function<bool(std::string&)> resolve) override {
+        pending.push_back({at, reading, std::move(resolve)});
+    }
+
+    /// A field set again in the same file (a prefab instance's root and an
+    /// override of it) replaces the first value: the references read for the
+    /// first would be written into storage the new value no longer uses.
+    void Reading(const void* self, const FieldEntry* entry) {
+        reading = {self, entry};
+        std::erase_if(pending, [&](const Pending& p) { return p.field == reading; });
+    }
+    void DoneReading() { reading = {}; }
 
     Transform* ResolvePath(std::string_view path) {
         if (relativeToFirstRoot) {
@@ -148,11 +159,14 @@ public:
     bool failed = false;
 
 private:
+    using FieldKey = std::pair<const void*, const FieldEntry*>;
     struct Pending {
         Where at;
+        FieldKey field;
         std::function<bool(std::string&)> resolve;
     };
     std::vector<Pending> pending;
+    FieldKey reading{};
     std::map<std::string, std::vector<GameObject*>, std::less<>> rootsByName;
 };
 
@@ -316,7 +330,10 @@ bool Builder::ApplyComponents(const Json& list, GameObject* go, bool overriding)
             if (!entry) return Fail("unknown field");
             if (entry->readOnly) return Fail("is state, not a field data can set");
             std::string err;
-            if (!entry->Read(self, value, *this, err)) return Fail(err);
+            Reading(self, entry);
+            const bool read = entry->Read(self, value, *this, err);
+            DoneReading();
+            if (!read) return Fail(err);
         }
         at.field = {};
     }

@@ -89,6 +89,12 @@ TEST_F(AppRunner, BadStepsStopTheRunWithAnError) {
         {"missing target", json{{"tap", "PersistentScene:/Nobody"}}, "no object PersistentScene:/Nobody"},
         {"finger on a wait", json{{"wait", 1}, {"finger", 1}}, "\"finger\" belongs to a pointer step"},
         {"bad key", json{{"key", "home"}}, "\"key\" takes \"back\", \"left\", \"right\", \"up\" or \"down\""},
+        {"drag seconds as text", json{{"drag", {{"from", {1, 1}}, {"to", {2, 2}}, {"seconds", "1"}}}},
+         "\"drag\" takes \"seconds\" as a number up to 3600"},
+        {"endless drag", json{{"drag", {{"from", {1, 1}}, {"to", {2, 2}}, {"seconds", 1e7}}}},
+         "\"drag\" takes \"seconds\" as a number up to 3600"},
+        {"endless wait", json{{"wait", 1e7}}, "\"wait\" takes seconds (a number from 0 to 3600)"},
+        {"wait past every frame count", json{{"wait", 1e300}}, "\"wait\" takes seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -100,6 +100,19 @@ TEST(AudioSynthRecipe, EventsEndAfterTheirRelease) {
     EXPECT_EQ(Rms(r.samples.data() + end, r.samples.size() - end), 0.0);
 }
 
+TEST(AudioSynthRecipe, SoundsHeldFarPastTheEndRenderOnlyTheClip) {
+    // Held for 10000 beats of 3 s: the clip is the same as held to its end,
+    // without rendering (or allocating) the hours that are never heard.
+    for (const char* loop : {"false", "true"}) {
+        SCOPED_TRACE(loop);
+        const std::string head = std::string(R"({"length": 1, "tempo": 20, "loop": )") + loop + R"(, "layers": [)";
+        RenderedSound held = Render(head + R"({"type": "tone", "durBeats": 10000, "env": [0.01, 0.1, 0.5, 30]}]})");
+        RenderedSound toEnd = Render(head + R"({"type": "tone", "dur": 1, "env": [0.01, 0.1, 0.5, 30]}]})");
+        EXPECT_EQ(held.frames, SoundSynth::Rate);
+        EXPECT_EQ(held.samples, toEnd.samples);
+    }
+}
+
 TEST(AudioSynthRecipe, LoopingRecipesFoldTailsToTheStart) {
     const char* text = R"({"length": 1, "loop": LOOP, "layers": [{"type": "tone", "at": 0.8, "dur": 0.4, "env": [0.01, 0, 1, 0.05]}]})";
     auto with = [&](const char* loop) {

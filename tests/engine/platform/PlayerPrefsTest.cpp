@@ -169,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"EntryNotAnObject", R"({"coins": 12})"},
                       CorruptCase{"ValueOfWrongType", R"({"coins": {"type": "int", "value": "twelve"}})"},
                       CorruptCase{"IntOutOfRange", R"({"coins": {"type": "int", "value": 99999999999}})"},
+                      // Read as infinity it would be saved as null, and the next start would lose the file.
+                      CorruptCase{"FloatOutOfRange", R"({"coins": {"type": "int", "value": 12},
+                                                          "volume": {"type": "float", "value": -1e39}})"},
                       CorruptCase{"UnknownType", R"({"coins": {"type": "bool", "value": true}})"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -230,6 +230,30 @@ TEST_F(SceneFiles, PrefabInstancesWithOverridesAndInstantiate) {
     EXPECT_EQ(Resources::Load<GameObject>("Props/Cup"), Resources::Load<GameObject>("Props/Cup"));
 }
 
+TEST_F(SceneFiles, AnOverrideReplacesReferencesSetEarlierInTheFile) {
+    data.Write("resources/Props/Cup.json", R"({"type": "Prefab", "object": {
+        "name": "Cup", "children": [{"name": "Handle"}]}})");
+    Scene* scene = world.CreateScene("Kitchen");
+    // The root's own list is replaced by the override's longer one; only
+    // the second value's references count, the first's are never looked up.
+    Json doc = Json::parse(R"({"objects": [
+        {"prefab": "Props/Cup", "name": "BlueCup",
+         "components": [{"type": "Recorder", "fields": {"Others": ["Nobody"], "Friend": "Nobody"}}],
+         "overrides": [{"path": "", "components": [{"type": "Recorder", "fields": {
+             "Others": ["BlueCup/Handle", "BlueCup", "BlueCup/Handle", "BlueCup"], "Friend": "BlueCup"}}]}]}]})");
+    LogCapture log;
+    ASSERT_TRUE(SceneLoader::LoadInto(scene, doc, "kitchen.json")) << (log.Records().empty() ? "" : log.Records()[0].message);
+    GameObject* cup = StateDump::Find("Kitchen:/BlueCup");
+    ASSERT_NE(cup, nullptr);
+    GameObject* handle = cup->transform()->Find("Handle")->gameObject();
+    auto* recorder = cup->GetComponent<Recorder>();
+    ASSERT_EQ(recorder->Others.size(), 4u);
+    EXPECT_EQ(recorder->Others[0].get(), handle);
+    EXPECT_EQ(recorder->Others[1].get(), cup);
+    EXPECT_EQ(recorder->Others[3].get(), cup);
+    EXPECT_EQ(recorder->Friend.get(), recorder);
+}
+
 TEST_F(SceneFiles, ChecksRunOnPrefabCopiesAndPassSoundData) {
     data.Write("resources/Props/Slotted.json", R"({"type": "Prefab", "object": {
         "name": "Slotted", "components": [{"type": "Recorder", "fields": {"Count": 1}}],
