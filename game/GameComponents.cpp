@@ -36,6 +36,9 @@
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
 #include "game/loading/LoadingScreen.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/RoomKeyShortcut.h"
+#include "game/rooms/SceneController.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
@@ -71,6 +74,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<PopUp>("PopUp");
     engine::ComponentRegistry::Register<UseGravityOnCollision>("UseGravityOnCollision");
     engine::ComponentRegistry::Register<SetVelocityIfOnPlate>("SetVelocityIfOnPlate");
+    engine::ComponentRegistry::Register<SceneController>("SceneController");
+    engine::ComponentRegistry::Register<RoomController>("RoomController");
+    engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");
     engine::ComponentRegistry::Register<InteractableWearable>("InteractableWearable");
     engine::ComponentRegistry::Register<Character>("Character");
     engine::ComponentRegistry::Register<CharacterPose>("CharacterPose");

@@ -8,6 +8,7 @@
 #include "game/characters/ICaptureCharacterEvents.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
+#include "game/rooms/SceneController.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
 
@@ -112,7 +113,8 @@ void CaptureCharacter::ReleaseCapturedCharacter(engine::PointerEventData* eventD
         body->SetUseGravity(false); // back when the drag that follows ends
         body->SetIsKinematic(false);
     }
-    interactable->transform()->SetParent(parentBeforeCapture.get(), true);
+    engine::Transform* room = SceneController::ActualRoomTransform();
+    interactable->transform()->SetParent(room ? room : parentBeforeCapture.get(), true);
     interactable->transform()->SetLocalRotation(engine::Quaternion::identity());
     if (interactable->View) {
         interactable->View->transform()->SetLocalPosition(Vector3::zero());

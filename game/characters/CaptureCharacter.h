@@ -55,6 +55,6 @@ private:
     engine::Ref<Interactable> characterCaptured;
     engine::Ref<engine::Component> characterEventsOwner;
     ICaptureCharacterEvents* characterEvents = nullptr; // valid while its owner lives
-    /// Where the released character goes back to until rooms own characters.
+    /// Where a released character goes in a scene without rooms (the test room).
     engine::Ref<engine::Transform> parentBeforeCapture;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Quaternion.h"
 #include "engine/time/Random.h"
@@ -10,6 +11,7 @@
 #include "game/characters/CharacterSelectionButton.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableWearable.h"
+#include "game/rooms/SceneController.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
 
@@ -228,7 +230,8 @@ void Character::OnCharacterPulledFromDock() {
 
 void Character::RestoreCharacterFromDock() {
     if (!isCharacterInDock) return;
-    transform()->SetParent(parentBeforeDock.get(), false);
+    engine::Transform* room = SceneController::ActualRoomTransform();
+    transform()->SetParent(room ? room : parentBeforeDock.get(), false);
     SetReceiversState(true);
     transform()->SetLocalPosition(characterPosition);
     transform()->SetLocalEulerAngles(characterRotation);
@@ -242,4 +245,14 @@ void Character::RestoreCharacterFromDock() {
         captor->OnDragEndedOverThis(self);
     }
     isCharacterInDock = false;
+}
+
+void Character::MoveToNewRoom(int newRoom) {
+    if (IsCaptured && characterCaptor) characterCaptor->ReleaseCapturedCharacter(nullptr);
+    if (engine::World* world = engine::World::TryCurrent())
+        if (SceneController* scene = world->FindObjectOfType<SceneController>()) {
+            if (RoomController* previous = scene->GetRoom(ActualRoomNumber)) previous->OnCharacterLeft(this);
+            if (RoomController* current = scene->GetActualRoom()) current->OnCharacterJoined(this);
+        }
+    ActualRoomNumber = newRoom;
 }

@@ -85,6 +85,9 @@ public:
     void OnCharacterPulledFromDock();
     /// A parked character back where it was saved, offered to its old captor.
     void RestoreCharacterFromDock();
+    /// Leaves the room it was listed in for the room the camera shows (a
+    /// capture point holding it lets go first); `newRoom` is that room's number.
+    void MoveToNewRoom(int newRoom);
 
     /// The slot's item, detector, receiver; null for NONE.
     engine::Ref<InteractableWearable>* Slot(CharacterBodyPart bodyPart);
@@ -99,6 +102,6 @@ private:
     engine::Ref<CaptureCharacter> oldCharacterCaptor;
     engine::Ref<::CharacterPose> characterPose;
     engine::Ref<CaptureCharacter> characterCaptor;
-    /// Where a parked character goes back to until rooms own characters.
+    /// Where a parked character goes back to in a scene without rooms (the test room).
     engine::Ref<engine::Transform> parentBeforeDock;
 };

@@ -1,0 +1,129 @@
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/DumpQuery.h"
+#include "tests/support/TempDir.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::string SourceDir() {
+    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+using testsupport::FindComponent;
+using testsupport::FindObject;
+
+/// The walk of the README's scenario: the play scene beside the first scene,
+/// through every room with the arrow keys and back one.
+class PlaySceneScript : public ::testing::Test {
+protected:
+    // One run serves every case.
+    static void SetUpTestSuite() {
+        out = new testsupport::TempDir;
+        const std::string bin = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse";
+        const std::string command = "cd " + out->path.string() + " && PLAYHOUSE_DATA=" + SourceDir() + "/data " + bin +
+                                    " --headless --set scene=PlayScene --set dataDir=" + (*out / "data") +
+                                    " --script " + SourceDir() + "/data/scripts/PlaySceneRooms.json --dump end.json" +
+                                    " >run.log 2>&1";
+        ran = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete out;
+        out = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(ran) << testsupport::ReadFile(*out / "run.log"); }
+
+    static json Dump(const std::string& name) { return json::parse(testsupport::ReadFile(*out / name)); }
+
+    struct Seen {
+        std::string state;
+        float cameraX;
+        int room;
+    };
+    static Seen At(const std::string& name) {
+        const json dump = Dump(name);
+        const json* camera = FindObject(dump, "PlayScene:/Main Camera");
+        const json* controller = FindObject(dump, "PlayScene:/SceneController");
+        if (!camera || !controller) return {"missing", 0, -1};
+        return {dump["gameState"].get<std::string>(), (*camera)["position"][0].get<float>(),
+                (*FindComponent(*controller, "SceneController"))["fields"]["actualRoom"].get<int>()};
+    }
+
+    static inline testsupport::TempDir* out = nullptr;
+    static inline bool ran = false;
+};
+
+TEST_F(PlaySceneScript, TheArrowKeysWalkThroughTheRooms) {
+    struct Case {
+        const char* dump;
+        const char* state;
+        float cameraX;
+        int room;
+    };
+    for (const Case c : {Case{"rooms-start.json", "GameTitle", 0, 0}, Case{"rooms-moving.json", "Paused", -1, 1},
+                         Case{"rooms-kitchen.json", "Playing", 19, 1}, Case{"rooms-kitchen-left.json", "Playing", 9.5f, 1},
+                         Case{"rooms-theatre.json", "Playing", 47.5f, 3}, Case{"rooms-yard.json", "Playing", 66.5f, 5},
+                         Case{"end.json", "Playing", 57, 4}}) {
+        SCOPED_TRACE(c.dump);
+        const Seen seen = At(c.dump);
+        EXPECT_EQ(seen.state, c.state);
+        EXPECT_EQ(seen.room, c.room);
+        if (c.cameraX >= 0) {
+            EXPECT_NEAR(seen.cameraX, c.cameraX, 1e-3f);
+        } else {
+            EXPECT_GT(seen.cameraX, 0.0f);
+            EXPECT_LT(seen.cameraX, 19.0f);
+        }
+    }
+}
+
+TEST_F(PlaySceneScript, EveryVisitIsReportedAlsoThePressPastTheLastRoom) {
+    std::ifstream lines(*out / "data/engine_events.jsonl");
+    std::vector<std::string> rooms;
+    for (std::string line; std::getline(lines, line);) {
+        const json e = json::parse(line);
+        if (e["event"] == "TimeSpentInRoom") rooms.push_back(e["data"]["RoomNumber"]);
+    }
+    EXPECT_EQ(rooms, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "5"}));
+}
+
+TEST_F(PlaySceneScript, SixRoomsInTheirSlotsEachWithItsViewAndProps) {
+    const json start = Dump("rooms-start.json");
+    const json* controller = FindObject(start, "PlayScene:/SceneController");
+    ASSERT_TRUE(controller);
+    const json& fields = (*FindComponent(*controller, "SceneController"))["fields"];
+    ASSERT_EQ(fields["RoomList"].size(), 8u);
+    EXPECT_TRUE(fields["RoomList"][6].is_null());
+    EXPECT_TRUE(fields["RoomList"][7].is_null());
+    EXPECT_EQ(fields["Musics"].size(), 3u);
+    EXPECT_EQ(fields["TheatreInstruments"],
+              json::array({json{{"resource", "Sounds/Band/Drum"}}, json{{"resource", "Sounds/Band/Guitar"}},
+                           json{{"resource", "Sounds/Band/Keyboard"}}, json{{"resource", "Sounds/Band/Tambourine"}},
+                           json{{"resource", "Sounds/Band/Trumpet"}}}));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = "PlayScene:/Rooms/Room" + std::to_string(i);
+        EXPECT_EQ(fields["RoomList"][static_cast<std::size_t>(i)], "PlayScene:/Rooms/Room" + std::to_string(i));
+        const json* room = FindObject(start, path);
+        ASSERT_TRUE(room);
+        const json& r = (*FindComponent(*room, "RoomController"))["fields"];
+        EXPECT_EQ(r["RoomNumber"], i);
+        EXPECT_EQ(r["RoomView"], path + "/View");
+        EXPECT_TRUE(FindObject(start, path + "/View/Props"));
+        EXPECT_EQ((*FindObject(start, path + "/View"))["active"], i == 0) << "only the first room shows at the start";
+    }
+    const json end = Dump("end.json");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ((*FindObject(end, "PlayScene:/Rooms/Room" + std::to_string(i) + "/View"))["active"], i == 4) << i;
+}
+
+} // namespace
