@@ -9,7 +9,13 @@
 #include "game/characters/Character.h"
 #include "game/characters/CharacterPose.h"
 #include "game/characters/CharacterReceiver.h"
+#include "game/characters/CharacterSelectionArrowTouchDetector.h"
 #include "game/characters/CharacterSelectionButton.h"
+#include "game/characters/CharacterSelectionButtonTouch.h"
+#include "game/characters/CharacterSelectionButtonTouchDetector.h"
+#include "game/characters/CharacterSelectionDetector.h"
+#include "game/characters/CharacterSelectionDock.h"
+#include "game/characters/CharacterSelectionDockSlider.h"
 #include "game/characters/ReleaseWearable.h"
 #include "game/ads/AdCloseButton.h"
 #include "game/ads/AdsOverlay.h"
@@ -88,6 +94,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
     engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
+    engine::ComponentRegistry::Register<CharacterSelectionDock>("CharacterSelectionDock");
+    engine::ComponentRegistry::Register<CharacterSelectionButtonTouch>("CharacterSelectionButtonTouch");
+    engine::ComponentRegistry::Register<CharacterSelectionButtonTouchDetector>("CharacterSelectionButtonTouchDetector");
+    engine::ComponentRegistry::Register<CharacterSelectionDetector>("CharacterSelectionDetector");
+    engine::ComponentRegistry::Register<CharacterSelectionArrowTouchDetector>("CharacterSelectionArrowTouchDetector");
+    engine::ComponentRegistry::Register<CharacterSelectionDockSlider>("CharacterSelectionDockSlider");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

@@ -12,6 +12,8 @@
 #include "engine/render/Light.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/CharacterSelectionDock.h"
+#include "game/characters/CharacterSelectionDockSlider.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
@@ -57,6 +59,7 @@ void SceneController::Fields(engine::FieldTable<SceneController>& t) {
     t.Field("Musics", &SceneController::Musics);
     t.Field("TheatreInstruments", &SceneController::TheatreInstruments);
     t.Field("MainCamera", &SceneController::MainCamera);
+    t.Field("CharacterSelection", &SceneController::CharacterSelection);
     t.State("actualRoom", &SceneController::actualRoom);
     t.State("previousRoom", &SceneController::previousRoom);
     t.State("actualPlayingInstruments", &SceneController::actualPlayingInstruments);
@@ -145,6 +148,7 @@ void SceneController::ChangeRoom(int roomDelta) {
         Tweens::Kill(this);
         Tweens::Sequence().AppendInterval(MoveSeconds).AppendCallback(done).SetTarget(this);
     }
+    if (CharacterSelection && CharacterSelection->slider) CharacterSelection->slider->CloseDock(false);
 }
 
 void SceneController::OnChangeRoom() {
@@ -155,6 +159,7 @@ void SceneController::OnChangeRoom() {
     for (int i = 0; i < static_cast<int>(RoomList.size()); ++i)
         if (i != actualRoom && i != previousRoom)
             if (RoomController* other = GetRoom(i)) other->OnRoomExited();
+    if (CharacterSelection) CharacterSelection->OnRoomChanged();
     SetState(GameState::Playing);
     if (UIController* ui = UIController::instance())
         if (ui->curtain) ui->curtain->LoadingScene(false);

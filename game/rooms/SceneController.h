@@ -12,6 +12,8 @@
 #include "game/rooms/RoomController.h"
 #include "kit/Singleton.h"
 
+class CharacterSelectionDock;
+
 /// The play scene's director: it knows the rooms and slides the camera from
 /// one to the next, plays the background playlist, runs the theatre's band
 /// while characters hold instruments, and reports how long each room was
@@ -39,6 +41,7 @@ public:
     std::vector<engine::Ref<engine::AudioClip>> TheatreInstruments; ///< one loop per band source, in source order
     /// The camera that slides between the rooms; empty means the main camera.
     engine::Ref<engine::Camera> MainCamera;
+    engine::Ref<CharacterSelectionDock> CharacterSelection; ///< the character dock; closed on every room change
 
     void Start() override;
     void OnDestroy() override;
