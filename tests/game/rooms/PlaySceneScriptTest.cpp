@@ -69,7 +69,7 @@ TEST_F(PlaySceneScript, TheArrowKeysWalkThroughTheRooms) {
         float cameraX;
         int room;
     };
-    for (const Case c : {Case{"rooms-start.json", "GameTitle", 0, 0}, Case{"rooms-moving.json", "Paused", -1, 1},
+    for (const Case c : {Case{"rooms-start.json", "Playing", 0, 0}, Case{"rooms-moving.json", "Paused", -1, 1},
                          Case{"rooms-kitchen.json", "Playing", 19, 1}, Case{"rooms-kitchen-left.json", "Playing", 9.5f, 1},
                          Case{"rooms-theatre.json", "Playing", 47.5f, 3}, Case{"rooms-yard.json", "Playing", 66.5f, 5},
                          Case{"end.json", "Playing", 57, 4}}) {
@@ -93,7 +93,8 @@ TEST_F(PlaySceneScript, EveryVisitIsReportedAlsoThePressPastTheLastRoom) {
         const json e = json::parse(line);
         if (e["event"] == "TimeSpentInRoom") rooms.push_back(e["data"]["RoomNumber"]);
     }
-    EXPECT_EQ(rooms, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "5"}));
+    // The first report is the introduction's change into the chosen room 0.
+    EXPECT_EQ(rooms, (std::vector<std::string>{"0", "0", "1", "2", "3", "4", "5", "5"}));
 }
 
 TEST_F(PlaySceneScript, SixRoomsInTheirSlotsEachWithItsViewAndProps) {
