@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScreenPoint.h"
 #include "engine/log/Debug.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/RunnerSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneLoader.h"
@@ -42,7 +43,8 @@ bool ScriptRunner::LoadJson(const json& script, const std::string& name) {
 }
 
 bool ScriptRunner::Run() {
-    for (std::size_t i = 0; i < steps.size(); ++i)
+    // A quit ends the scenario as it would end the app; what ran still counts.
+    for (std::size_t i = 0; i < steps.size() && !engine::Application::isQuitting(); ++i)
         if (!RunStep(steps[i], i)) return false;
     return true;
 }

@@ -19,8 +19,10 @@
 #include "game/characters/ReleaseWearable.h"
 #include "game/ads/AdCloseButton.h"
 #include "game/ads/AdsOverlay.h"
+#include "game/flow/GameDelegate.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
+#include "game/flow/Introduction.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
 #include "game/interaction/ChangeTransformOnDrag.h"
 #include "game/interaction/Interactable.h"
@@ -63,9 +65,14 @@
 #include "game/menu/MenuObject.h"
 #include "game/menu/MenuObjectSpin.h"
 #include "game/menu/MenuToRoom.h"
+#include "game/ui/AndroidButtonController.h"
 #include "game/ui/BramwickCurtain.h"
+#include "game/ui/ButtonFeedback.h"
+#include "game/ui/GameTitleController.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
+#include "game/ui/PlayButton.h"
 #include "game/ui/SceneCameraBlur.h"
 #include "game/ui/UIController.h"
 
@@ -136,6 +143,13 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CharacterSelectionDetector>("CharacterSelectionDetector");
     engine::ComponentRegistry::Register<CharacterSelectionArrowTouchDetector>("CharacterSelectionArrowTouchDetector");
     engine::ComponentRegistry::Register<CharacterSelectionDockSlider>("CharacterSelectionDockSlider");
+    engine::ComponentRegistry::Register<GameDelegate>("GameDelegate");
+    engine::ComponentRegistry::Register<Introduction>("Introduction");
+    engine::ComponentRegistry::Register<GameUIManager>("GameUIManager");
+    engine::ComponentRegistry::Register<GameTitleController>("GameTitleController");
+    engine::ComponentRegistry::Register<ButtonFeedback>("ButtonFeedback");
+    engine::ComponentRegistry::Register<AndroidButtonController>("AndroidButtonController");
+    engine::ComponentRegistry::Register<PlayButton>("PlayButton");
 
     // Looked up without the singleton, which would log an error for every
     // dump taken before the persistent scene exists.

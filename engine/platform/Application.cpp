@@ -121,7 +121,13 @@ void Application::SetFocus(bool value) {
     if (World::TryCurrent()) focusChanged().Invoke(value);
 }
 
+void Application::Quit() {
+    if (!quitRequested) Debug::Log("Application quit");
+    quitRequested = true;
+}
+
 void Application::ResetForTests() {
+    quitRequested = false;
     currentPlatform = RuntimePlatform::Android;
     currentVersion = PLAYHOUSE_VERSION;
     language = SystemLanguage::English;

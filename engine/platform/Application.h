@@ -28,6 +28,11 @@ public:
     /// Repeating the current value raises nothing.
     static void SetFocus(bool value);
 
+    /// Asks the loop to end after this frame (the window closes, a script
+    /// stops); logged as "Application quit".
+    static void Quit();
+    static bool isQuitting() { return quitRequested; }
+
     /// Frames per second the loop aims for; -1 leaves it to the platform.
     static inline int targetFrameRate = -1;
 
@@ -57,6 +62,7 @@ private:
     static inline SystemLanguage language = SystemLanguage::English;
     static inline NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     static inline bool focused = true;
+    static inline bool quitRequested = false;
     static inline std::string dataDir;  // empty: the default folder
     static inline std::string gameData; // found on first use
 };

@@ -264,7 +264,7 @@ void Window::EndOfFrame() {
 void Window::RunUntilClosed() {
     auto last = std::chrono::steady_clock::now();
     float dt = 1.0f / 60.0f;
-    while (!isClosed) {
+    while (!isClosed && !Application::isQuitting()) {
         FrameLoop::Step(dt);
         const auto now = std::chrono::steady_clock::now();
         dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);

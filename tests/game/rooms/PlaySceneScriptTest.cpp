@@ -7,60 +7,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/DumpQuery.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/PlaySceneRun.h"
 
 using nlohmann::json;
-
-namespace {
-
-std::string SourceDir() {
-    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
 using testsupport::FindComponent;
 using testsupport::FindObject;
 
-/// The walk of the README's scenario: the play scene beside the first scene,
-/// through every room with the arrow keys and back one.
-class PlaySceneScript : public ::testing::Test {
-protected:
-    // One run serves every case.
-    static void SetUpTestSuite() {
-        out = new testsupport::TempDir;
-        const std::string bin = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse";
-        const std::string command = "cd " + out->path.string() + " && PLAYHOUSE_DATA=" + SourceDir() + "/data " + bin +
-                                    " --headless --set scene=PlayScene --set dataDir=" + (*out / "data") +
-                                    " --script " + SourceDir() + "/data/scripts/PlaySceneRooms.json --dump end.json" +
-                                    " >run.log 2>&1";
-        ran = std::system(command.c_str()) == 0;
-    }
-    static void TearDownTestSuite() {
-        delete out;
-        out = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(ran) << testsupport::ReadFile(*out / "run.log"); }
+namespace {
 
-    static json Dump(const std::string& name) { return json::parse(testsupport::ReadFile(*out / name)); }
-
-    struct Seen {
-        std::string state;
-        float cameraX;
-        int room;
-    };
-    static Seen At(const std::string& name) {
-        const json dump = Dump(name);
-        const json* camera = FindObject(dump, "PlayScene:/Main Camera");
-        const json* controller = FindObject(dump, "PlayScene:/SceneController");
-        if (!camera || !controller) return {"missing", 0, -1};
-        return {dump["gameState"].get<std::string>(), (*camera)["position"][0].get<float>(),
-                (*FindComponent(*controller, "SceneController"))["fields"]["actualRoom"].get<int>()};
-    }
-
-    static inline testsupport::TempDir* out = nullptr;
-    static inline bool ran = false;
-};
+constexpr char RoomsWalk[] = "PlaySceneRooms.json";
+using PlaySceneScript = gametest::PlaySceneRun<RoomsWalk>;
 
 TEST_F(PlaySceneScript, TheArrowKeysWalkThroughTheRooms) {
     struct Case {
@@ -69,7 +25,7 @@ TEST_F(PlaySceneScript, TheArrowKeysWalkThroughTheRooms) {
         float cameraX;
         int room;
     };
-    for (const Case c : {Case{"rooms-start.json", "GameTitle", 0, 0}, Case{"rooms-moving.json", "Paused", -1, 1},
+    for (const Case c : {Case{"rooms-start.json", "Playing", 0, 0}, Case{"rooms-moving.json", "Paused", -1, 1},
                          Case{"rooms-kitchen.json", "Playing", 19, 1}, Case{"rooms-kitchen-left.json", "Playing", 9.5f, 1},
                          Case{"rooms-theatre.json", "Playing", 47.5f, 3}, Case{"rooms-yard.json", "Playing", 66.5f, 5},
                          Case{"end.json", "Playing", 57, 4}}) {
@@ -93,7 +49,8 @@ TEST_F(PlaySceneScript, EveryVisitIsReportedAlsoThePressPastTheLastRoom) {
         const json e = json::parse(line);
         if (e["event"] == "TimeSpentInRoom") rooms.push_back(e["data"]["RoomNumber"]);
     }
-    EXPECT_EQ(rooms, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "5"}));
+    // The first report is the introduction's change into the chosen room 0.
+    EXPECT_EQ(rooms, (std::vector<std::string>{"0", "0", "1", "2", "3", "4", "5", "5"}));
 }
 
 TEST_F(PlaySceneScript, SixRoomsInTheirSlotsEachWithItsViewAndProps) {

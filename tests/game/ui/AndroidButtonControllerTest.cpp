@@ -1,0 +1,130 @@
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "game/ui/AndroidButtonController.h"
+#include "game/ui/InfoWindow.h"
+#include "game/ui/LoadingWindow.h"
+#include "tests/game/PopupFixture.h"
+
+namespace gametest {
+namespace {
+
+using BramwickKit::LocalizedTextCollection;
+
+/// The back key beside the persistent UI, with the information window as
+/// the quit dialog and one more popup standing for the settings panel.
+class GameBackKey : public PopupFixture {
+protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        window = MakePopup<InfoWindow>("InfoWindow");
+        const auto label = [this](const char* name) {
+            return engine::RectTransform::CreateObject(name, window->transform())->AddComponent<engine::ui::Text>();
+        };
+        window->titleLabel = label("Title");
+        window->infoLabel = label("Info");
+        window->neutralButton = Rect(engine::RectTransform::CreateObject("Neutral", window->transform()));
+        window->neutralButtonLabel = label("NeutralLabel");
+        window->positiveButton = Rect(engine::RectTransform::CreateObject("Positive", window->transform()));
+        window->positiveButtonLabel = label("PositiveLabel");
+        ui->infoTextWindow = window;
+        settings = MakePopup("Settings");
+        back = engine::GameObject::Create("Back")->AddComponent<AndroidButtonController>();
+        for (auto [slot, collection, text] : {std::tuple{&back->quitGameTitle, &title, "Leaving?"},
+                                              std::tuple{&back->quitGameQuestion, &question, "Quit the game?"},
+                                              std::tuple{&back->quitGameAffirmative, &yes, "Yes"},
+                                              std::tuple{&back->quitGameNegative, &no, "No"}}) {
+            collection->localizations = {{BramwickKit::SupportedLanguage::English, text}};
+            *slot = collection;
+        }
+        Frames(1);
+    }
+    void TearDown() override {
+        engine::Application::ResetForTests();
+        PopupFixture::TearDown();
+    }
+
+    InfoWindow* window = nullptr;
+    PopupUIManagerWindowBase* settings = nullptr;
+    AndroidButtonController* back = nullptr;
+    LocalizedTextCollection title, question, yes, no;
+};
+
+TEST_F(GameBackKey, WithAPopupOpenItClosesThatPopupOnly) {
+    manager->SetGameState(GameState::Playing);
+    settings->Show();
+    Seconds(0.5f);
+    StopSounds();
+    back->OnBackKey();
+    Seconds(0.5f);
+    EXPECT_EQ(ui->actualPopup(), nullptr);
+    EXPECT_FALSE(settings->gameObject()->activeSelf());
+    EXPECT_EQ(Playing(closeClip.get()), 1);
+    EXPECT_EQ(manager->gameState(), GameState::Playing) << "the same press does not also leave play";
+}
+
+TEST_F(GameBackKey, InPlayItReturnsToTheTitleAndOnTheTitleItOffersToQuit) {
+    manager->SetGameState(GameState::Playing);
+    back->OnBackKey();
+    EXPECT_EQ(manager->gameState(), GameState::GameTitle);
+    EXPECT_EQ(ui->actualPopup(), nullptr);
+
+    back->OnBackKey();
+    EXPECT_EQ(ui->actualPopup(), window);
+    EXPECT_EQ(window->titleLabel->text, "Leaving?");
+    EXPECT_EQ(window->infoLabel->text, "Quit the game?");
+    EXPECT_EQ(window->neutralButtonLabel->text, "No");
+    EXPECT_EQ(window->positiveButtonLabel->text, "Yes");
+    EXPECT_FALSE(engine::Application::isQuitting());
+}
+
+TEST_F(GameBackKey, TheQuitDialogsButtons) {
+    manager->SetGameState(GameState::GameTitle);
+    back->OnBackKey();
+    Seconds(0.5f);
+    StopSounds();
+    window->OnNeutralButtonTap();
+    window->OnNeutralButtonTap();
+    Seconds(0.5f);
+    EXPECT_EQ(ui->actualPopup(), nullptr);
+    EXPECT_EQ(Playing(closeClip.get()), 1) << "closed once, with one sound";
+    EXPECT_FALSE(engine::Application::isQuitting());
+
+    back->OnBackKey();
+    Seconds(0.5f);
+    window->OnPositiveButtonTap();
+    Seconds(0.5f);
+    EXPECT_TRUE(engine::Application::isQuitting());
+}
+
+TEST_F(GameBackKey, IgnoredInTheIntroWhilePausedAndWhileALoadRuns) {
+    for (GameState s : {GameState::Intro, GameState::Paused}) {
+        manager->SetGameState(s);
+        back->OnBackKey();
+        EXPECT_EQ(manager->gameState(), s);
+        EXPECT_EQ(ui->actualPopup(), nullptr);
+    }
+    auto* loading = MakePopup<LoadingWindow>("LoadingWindow");
+    ui->loadingWindow = loading;
+    manager->SetGameState(GameState::Playing);
+    settings->Show();
+    loading->Show();
+    Seconds(0.5f);
+    ASSERT_TRUE(loading->isLoading());
+    back->OnBackKey();
+    EXPECT_EQ(ui->actualPopup(), loading);
+    EXPECT_EQ(manager->gameState(), GameState::Playing);
+}
+
+TEST_F(GameBackKey, TheKeyActsInTheFrameItGoesDown) {
+    manager->SetGameState(GameState::Playing);
+    engine::Input::PushKey(engine::KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(manager->gameState(), GameState::GameTitle);
+    Frames(3);
+    EXPECT_EQ(ui->actualPopup(), nullptr) << "held down it does not offer to quit";
+    engine::Input::PushKeyUp(engine::KeyCode::Escape);
+    Frames(1);
+}
+
+} // namespace
+} // namespace gametest
