@@ -1,0 +1,172 @@
+// The play scene as the child plays it: the persistent scene and the play
+// scene loaded through the game's own registration, every room furnished,
+// five characters standing in the kitchen and one drag in progress (the
+// finger held down and moving every frame). Reports milliseconds per frame
+// split into our components, tweens and the physics step, and the same with
+// 4x and 16x the interactables (every room cloned beside the house).
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "bench/BenchHarness.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Random.h"
+#include "game/characters/Character.h"
+#include "game/interaction/Interactable.h"
+#include "game/interaction/InteractableDragAndDrop.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/SceneController.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float Frame = 1.0f / 60;
+constexpr int WarmUpFrames = 600;
+constexpr int Frames = 1800;
+constexpr CharacterName Names[] = {CharacterName::COCO, CharacterName::NEIL, CharacterName::MIA, CharacterName::GUS,
+                                   CharacterName::MATT};
+
+bool Load(World& world, const std::string& name) {
+    Json document;
+    if (!SceneLoader::ReadJsonFile(Application::dataPath() + "/scenes/" + name + ".scene.json", document)) return false;
+    return SceneLoader::LoadInto(world.CreateScene(name), document, name);
+}
+
+/// Every room `copies - 1` more times far to the right of the house, each copy
+/// on its own floor; a copy's view shows when the original's does.
+void CloneRooms(SceneController& controller, int copies) {
+    for (int room = 0; room < 6; ++room) {
+        RoomController* original = controller.GetRoom(room);
+        for (int c = 1; c < copies; ++c) {
+            GameObject* copy = Instantiate(original->gameObject(), original->transform()->parent());
+            const Vector3 at = original->transform()->position();
+            copy->transform()->SetPosition({at.x + 200.0f * static_cast<float>(c), at.y, at.z});
+        }
+    }
+}
+
+struct Run {
+    bench::Samples frame, components, tweens, physics, rest;
+    long long interactables = 0;
+};
+
+bool Measure(int copies, Run& out) {
+    Application::ResetForTests();
+    playhouse::Game::RegisterAll();
+    SceneController::ResetForTests();
+    Random::InitState(7);
+    World world;
+    if (!Load(world, "PersistentScene") || !Load(world, "PlayScene")) return false;
+    world.SetActiveScene(world.FindScene("PlayScene"));
+    FrameLoop::Step(Frame);
+    auto* controller = world.FindObjectOfType<SceneController>();
+    auto* prefab = Resources::Load<GameObject>("Prefabs/Character");
+    if (!controller || !prefab) return false;
+
+    // Into the kitchen, the camera panned to its left half; the characters
+    // stand to the right, away from the finger, so the cookie is not eaten up.
+    controller->ChangeRoom(1);
+    FrameLoop::RunSeconds(4.5f, Frame);
+    RoomController* kitchen = controller->GetActualRoom();
+    // Cloned once the kitchen shows, so the kitchen's copies are live too.
+    CloneRooms(*controller, copies);
+    FrameLoop::Run(60, Frame);
+    // The scene's own five characters, made only where a scene has none.
+    std::vector<Character*> characters = world.FindObjectsOfType<Character>();
+    for (std::size_t i = characters.size(); i < 5; ++i) {
+        GameObject* go = Instantiate(prefab, {}, {});
+        go->GetComponent<Character>()->CharacterName = Names[i];
+        characters.push_back(go->GetComponent<Character>());
+    }
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        Character* character = characters[i];
+        if (character->isCharacterInDock) character->OnCharacterPulledFromDock();
+        character->transform()->SetPosition({9.5f + 4.0f + 1.5f * static_cast<float>(i), 0.02f, -3.0f});
+        if (!kitchen->CheckIfCharacterIsInRoom(character)) kitchen->OnCharacterJoined(character);
+    }
+    FrameLoop::Run(60, Frame);
+
+    // The finger takes the cookie off the table and keeps moving.
+    Camera* camera = Camera::main();
+    Transform* touch = kitchen->transform()->Find("View/Props/Cookie/Touch");
+    if (!camera || !touch) return false;
+    GameObject* cookie = touch->gameObject();
+    const Vector3 grab = camera->WorldToScreenPoint(cookie->transform()->position());
+    Input::PushPointer(PointerPhase::Down, 0, {grab.x, grab.y});
+    int frame = 0;
+    auto moveFinger = [&] {
+        const float t = static_cast<float>(frame++) * Frame;
+        Input::PushPointer(PointerPhase::Move, 0,
+                           {grab.x - 300.0f + 200.0f * std::sin(t * 1.3f), grab.y + 60.0f + 50.0f * std::cos(t * 0.9f)});
+    };
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        moveFinger();
+        FrameLoop::Step(Frame);
+    }
+    auto* drag = cookie->GetComponent<InteractableDragAndDrop>();
+    if (!drag || !drag->IsDragging) {
+        std::fprintf(stderr, "the drag did not take hold of the cookie\n");
+        return false;
+    }
+
+    for (auto* s : {&out.frame, &out.components, &out.tweens, &out.physics, &out.rest}) s->Reserve(Frames);
+    FrameProfile profile;
+    for (int i = 0; i < Frames; ++i) {
+        moveFinger();
+        profile = {};
+        FrameLoop::profile = &profile;
+        const double took = bench::TimeUs([] { FrameLoop::Step(Frame); });
+        FrameLoop::profile = nullptr;
+        out.frame.Add(took);
+        out.components.Add(profile.components);
+        out.tweens.Add(profile.tweens);
+        out.physics.Add(profile.physics);
+        out.rest.Add(took - profile.physics);
+    }
+    if (!drag->IsDragging) {
+        std::fprintf(stderr, "the drag ended while measuring\n");
+        return false;
+    }
+    for (Interactable* it : world.FindObjectsOfType<Interactable>()) out.interactables += it->gameObject()->activeInHierarchy();
+    Input::PushPointer(PointerPhase::Up, 0, {grab.x, grab.y});
+    FrameLoop::Step(Frame);
+    return true;
+}
+
+} // namespace
+
+int main() {
+    double single = 0;
+    for (int copies : {1, 4, 16}) {
+        Run run;
+        if (!Measure(copies, run)) {
+            std::fprintf(stderr, "play scene bench: set-up failed at %dx\n", copies);
+            return 1;
+        }
+        const bench::Stats frame = run.frame.Stats();
+        if (copies == 1) single = frame.median;
+        const std::string name = "play_scene_" + std::to_string(copies) + "x";
+        bench::PrintResult(name, Frames, frame,
+                           bench::Extras()
+                               .Add("interactables_active", run.interactables)
+                               .Add("components_median_us", run.components.Stats().median)
+                               .Add("tweens_median_us", run.tweens.Stats().median)
+                               .Add("physics_median_us", run.physics.Stats().median)
+                               .Add("physics_p99_us", run.physics.Stats().p99)
+                               .Add("not_physics_median_us", run.rest.Stats().median)
+                               .Add("growth_vs_1x", single > 0 ? frame.median / single : 0.0)
+                               .Add("target_us", 300.0 * (copies == 16 ? 16 : 1)));
+    }
+    return 0;
+}
