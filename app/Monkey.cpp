@@ -16,7 +16,8 @@
 #include "engine/ui/Graphic.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
+// The sanitizer runtime's hook before it ends the process; its header is not always installed.
+extern "C" void __sanitizer_set_death_callback(void (*callback)());
 #endif
 
 namespace playhouse {
@@ -34,11 +35,13 @@ void WriteCrashNote() {
     (void)ignored;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 void OnFatalSignal(int signal) {
     WriteCrashNote();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+#endif
 
 std::string Point(const Vector2& p) {
     return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
