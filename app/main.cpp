@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/Monkey.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
@@ -22,14 +25,39 @@ namespace {
 
 void Usage() {
     std::printf(
-        "usage: playhouse [--headless] [--window WxH] [--fullscreen] [--script FILE] [--dump FILE] [--set key=value]...\n"
+        "usage: playhouse [--headless] [--window WxH] [--fullscreen] [--script FILE] [--monkey EVENTS [--seed N]]\n"
+        "                 [--dump FILE] [--set key=value]...\n"
         "  --headless     run without a window, as fast as it can\n"
         "  --window WxH   the window's size in pixels (default: 16:9, most of the display)\n"
         "  --fullscreen   start fullscreen (F11 or Alt+Enter switch)\n"
         "  --script FILE  play a scenario {\"steps\": [...]}\n"
+        "  --monkey N     play N random toddler events headless, checking the game after every frame\n"
+        "  --seed N       the seed of the monkey and of the run (the same as --set seed=N)\n"
         "  --dump FILE    write the state of the run at its end\n"
         "  --set k=v      change a runner setting:\n");
     for (const auto& [key, help] : engine::RunnerSettings::List()) std::printf("      %-14s %s\n", key.c_str(), help.c_str());
+}
+
+bool ParseCount(const std::string& text, std::uint64_t& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+/// Plays the monkey; false at a breach, which goes to standard error with
+/// the seed, the frame and the last log lines.
+bool RunMonkey(std::uint64_t events, std::uint64_t seed) {
+    playhouse::Monkey::InstallCrashNote();
+    playhouse::Monkey monkey(seed);
+    auto breach = monkey.Run(static_cast<long>(events));
+    if (!breach) {
+        std::printf("Monkey: %llu events, %d frames, seed %llu: no breach\n", static_cast<unsigned long long>(events),
+                    engine::Time::frameCount(), static_cast<unsigned long long>(seed));
+        return true;
+    }
+    std::fprintf(stderr, "Monkey breach at %s\nLast log lines:\n", monkey.Describe(*breach).c_str());
+    for (const auto& record : monkey.recentLog())
+        std::fprintf(stderr, "  %s: %s\n", engine::ToString(record.level), record.message.c_str());
+    return false;
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -67,6 +95,8 @@ int main(int argc, char** argv) {
     engine::WindowOptions windowOptions;
     std::string script, dump;
     std::vector<std::string> settings;
+    std::uint64_t monkeyEvents = 0, seed = 1;
+    bool monkey = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -86,6 +116,19 @@ int main(int argc, char** argv) {
         }
         else if (a == "--script") script = value("--script");
         else if (a == "--dump") dump = value("--dump");
+        else if (a == "--monkey") {
+            if (!ParseCount(value("--monkey"), monkeyEvents) || monkeyEvents == 0) {
+                std::fprintf(stderr, "--monkey takes a number of events, e.g. 20000\n");
+                return 2;
+            }
+            monkey = true;
+        } else if (a == "--seed") {
+            if (!ParseCount(value("--seed"), seed)) {
+                std::fprintf(stderr, "--seed takes a whole number from 0\n");
+                return 2;
+            }
+            settings.push_back("seed=" + std::to_string(seed));
+        }
         else if (a == "--set") settings.emplace_back(value("--set"));
         else if (a == "--help" || a == "-h") {
             Usage();
@@ -96,6 +139,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    if (monkey && !script.empty()) {
+        std::fprintf(stderr, "--monkey plays on its own; it does not take --script\n");
+        return 2;
+    }
+    // The monkey drives the frames itself, as fast as it can.
+    if (monkey) headless = true;
 
     engine::World world;
     engine::Random::InitState(1);
@@ -116,7 +166,7 @@ int main(int argc, char** argv) {
         }
     }
     bool demo = false;
-    if (headless && script.empty()) {
+    if (headless && script.empty() && !monkey) {
         demo = true;
         script = engine::Application::dataPath() + "/scripts/demo.json";
         if (dump.empty()) dump = engine::Application::persistentDataPath() + "/demo-dump.json";
@@ -124,7 +174,9 @@ int main(int argc, char** argv) {
 
     if (!playhouse::Game::Start()) return 1;
     bool ok = true;
-    if (window && script.empty()) {
+    if (monkey) {
+        ok = RunMonkey(monkeyEvents, seed);
+    } else if (window && script.empty()) {
         window->RunUntilClosed();
     } else {
         playhouse::ScriptRunner runner;

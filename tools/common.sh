@@ -29,3 +29,51 @@ build() {
     fi
     cmake --build "$dir" -j "$JOBS"
 }
+
+# The runner alone, with AddressSanitizer and UndefinedBehaviorSanitizer, in
+# its own folder: build_sanitized [build-dir]
+build_sanitized() {
+    local dir="${1:-$ROOT/build-asan}"
+    local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1"
+    if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+        cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+            -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    fi
+    cmake --build "$dir" -j "$JOBS" --target playhouse
+}
+
+# Monkey runs side by side, one per "seed:settings" line of MONKEY_RUNS, each
+# EVENTS long: monkey_runs BINARY EVENTS. Fails with the first breach's report.
+MONKEY_RUNS=(
+    "1:"
+    "2:--set scene=PlayScene"
+    "3:--set scene=PlayScene"
+    "4:"
+)
+monkey_runs() {
+    local bin="$1" events="$2" out pids=() failed=0 run seed
+    out="$(mktemp -d)"
+    # Mesa and D-Bus leave leak reports at exit; leaks are checked by the logic tests.
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1"
+    for run in "${MONKEY_RUNS[@]}"; do
+        seed="${run%%:*}"
+        # shellcheck disable=SC2086 # the settings are words
+        "$bin" --headless --set dataDir="$out/$seed" ${run#*:} --monkey "$events" --seed "$seed" \
+            >"$out/$seed.log" 2>&1 &
+        pids+=("$!")
+    done
+    local i=0
+    for run in "${MONKEY_RUNS[@]}"; do
+        seed="${run%%:*}"
+        if ! wait "${pids[$i]}"; then
+            echo "Monkey run with seed $seed (${run#*:}) failed:"
+            grep -v '^info: ' "$out/$seed.log" | tail -40
+            failed=1
+        else
+            grep '^Monkey:' "$out/$seed.log"
+        fi
+        i=$((i + 1))
+    done
+    rm -rf "$out"
+    return "$failed"
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/time/Random.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/Character.h"
 #include "game/interaction/BetweenInteractablesTrigger.h"
@@ -66,6 +67,20 @@ void Interactable::Awake() {
 
 void Interactable::Start() {
     if (Rigidbody) useGravityOnStart = Rigidbody->useGravity();
+}
+
+void Interactable::Update() {
+    // Whatever holds a busy object (a hand, a shelf, a respawn) answers for it.
+    if (isBusy || !dragAndDrop || !IsOutOfHouse(transform()->position())) {
+        lostSince = -1;
+        return;
+    }
+    const float now = engine::Time::time();
+    if (lostSince < 0) lostSince = now;
+    if (now - lostSince < LostSeconds) return;
+    lostSince = -1;
+    if (Rigidbody && !Rigidbody->isKinematic()) Rigidbody->SetVelocity(Vector3::zero());
+    DieAndRespawn();
 }
 
 // Layers ----------------------------------------------------------------------

@@ -42,6 +42,18 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// An object thrown out of the house, through a floor, or drifting away
+    /// weightless after a return to its start would be gone for good: once it
+    /// has been out of the house for a while it pops back in at its start.
+    void Update() override;
+    /// Out of the house: below every floor (their tops are at y 0), above the
+    /// rooms, under the camera (at z −9.7, in front of every floor) or behind
+    /// the back walls.
+    static bool IsOutOfHouse(const engine::Vector3& position) {
+        return position.y < -5 || position.y > 12 || position.z < -9 || position.z > 10;
+    }
+    /// Seconds spent out there before it comes back.
+    static constexpr float LostSeconds = 2;
 
     // Facets, found at creation; null when absent.
     ::InteractableDragAndDrop* DragAndDrop() const;
@@ -95,4 +107,5 @@ private:
     bool isBusy = false;
     std::int32_t oldLayer = 0;
     bool useGravityOnStart = true;
+    float lostSince = -1; ///< game time it went below the floors, -1 while above
 };

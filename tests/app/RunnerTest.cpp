@@ -20,6 +20,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdsConsentController.h"
 #include "services/analytics/FirebaseManager.h"
+#include "tests/app/AppFixture.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -27,30 +28,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string SourceDir() {
-    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
-    return dir ? dir : ".";
-}
+using apptest::SourceDir;
 
-class AppRunner : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("PLAYHOUSE_DATA", (SourceDir() + "/data").c_str(), 1);
-        Application::ResetForTests();
-        Application::SetDataDir(out.path);
-        playhouse::Game::RegisterAll();
-        // The services keep themselves for a run; each case is a run of its own.
-        services::SDKManager::ResetForTests();
-        services::AdManager::ResetForTests();
-        services::AdsConsentController::ResetForTests();
-        services::FirebaseManager::ResetForTests();
-    }
-    void TearDown() override {
-        unsetenv("PLAYHOUSE_DATA");
-        Application::ResetForTests();
-    }
-    testsupport::TempDir out;
-};
+class AppRunner : public apptest::AppFixture {};
 
 TEST_F(AppRunner, ScriptWaitsSetsAndDumpsThePersistentScene) {
     World world;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/tween/Tweens.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
@@ -127,6 +129,47 @@ TEST_F(InteractableCore, FacetsAreFoundOnceAtCreation) {
     EXPECT_EQ(p.interactable->DragAndDrop(), p.drag);
     EXPECT_EQ(p.interactable->InteractableServing(), nullptr);
     EXPECT_EQ(p.interactable->InteractableWithCharacter(), nullptr);
+}
+
+// A toy flung out of the open front of a room fell for ever, out of the
+// child's reach for the rest of the game.
+TEST_F(InteractableCore, AnObjectFallenOutOfTheHouseComesBackToItsStart) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool busy;
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"fell below every floor", {5, -30, 0}, false, true},
+        {"just under the floor's edge", {5, -4, 0}, false, false},
+        {"drifted above the rooms", {5, 14, 0}, false, true},
+        {"lying under the camera", {5, 0, -9.5f}, false, true},
+        {"behind the back wall", {5, 1, 11}, false, true},
+        {"at the front of the floor", {5, 0, -8}, false, false},
+        {"held by something", {5, -30, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parts p = MakeInteractable("Toy", {2, 1, 0});
+        Frames(1);
+        p.body->SetIsKinematic(true); // stays where it is put, as if still falling
+        p.interactable->transform()->SetPosition(c.at);
+        p.interactable->SetBusy(c.busy);
+        Seconds(Interactable::LostSeconds - 0.1f);
+        EXPECT_EQ(p.interactable->transform()->position(), c.at) << "not before its time";
+        Seconds(1.5f); // the pop back in
+        const Vector3 at = p.interactable->transform()->position();
+        // Back at its start it settles on the floor below.
+        const bool back = std::abs(at.x - 2) < 0.01f && std::abs(at.z) < 0.01f && at.y > 0 && at.y <= 1;
+        EXPECT_EQ(back, c.comesBack) << at.x << ", " << at.y << ", " << at.z;
+        if (c.comesBack) {
+            EXPECT_FALSE(p.interactable->GetBusy());
+            EXPECT_FALSE(p.body->isKinematic());
+            EXPECT_TRUE(p.view->activeSelf());
+        }
+        engine::Object::DestroyImmediate(p.interactable->gameObject());
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace playhouse {
+
+/// What must hold after every frame of a toddler's play, checked over the
+/// components of every loaded scene, so it grows with the game: each slot and
+/// seat holds at most one thing which names its holder back, stored and worn
+/// objects are kinematic, every interactable stays where a child can reach
+/// it, the five built-in characters exist, and the heap stops growing.
+class MonkeyInvariants {
+public:
+    /// How long an interactable may be out of reach, in seconds (thrown
+    /// things fly a while, and the game brings a lost one back in less).
+    float outOfReachSeconds = 8;
+    /// The heap may grow this much over what the same scenes held once the
+    /// first minute had passed.
+    std::size_t heapGrowthBytes = 64u << 20;
+    /// Loading and the first visits fill caches; the heap is watched after this.
+    float heapSettleSeconds = 60;
+
+    /// The first breach, or empty. `frame` is the frame that just ran.
+    std::string Check(int frame);
+
+    /// Bytes the allocator holds for the program now (0 when unknown).
+    static std::size_t HeapBytes();
+
+private:
+    std::string CheckCharacters();
+    std::string CheckSlots();
+    std::string CheckSeats();
+    std::string CheckStorage();
+    std::string CheckReach(float now);
+    std::string CheckHeap(float now);
+
+    struct Reach {
+        engine::Vector3 low, high; ///< the box the scene's interactables started in
+        std::map<std::uint64_t, engine::Vector3> starts;
+        std::map<std::uint64_t, float> outSince;
+    };
+    std::map<const engine::Scene*, Reach> reach;
+    std::set<const engine::Scene*> scenesWithCharacters;
+    std::map<std::string, std::size_t> heapBaseline; ///< by the loaded scenes' names
+    float nextHeapCheck = 0;
+};
+
+} // namespace playhouse
