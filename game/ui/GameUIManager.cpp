@@ -22,9 +22,15 @@ void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
     if (object) object->SetActive(visible);
 }
 
+/// The arrow's own image says whether it can be used; its icon goes with it,
+/// so a closed way shows nothing at all.
+void SetImagesEnabled(engine::GameObject* go, bool enabled) {
+    if (auto* image = go->GetComponent<engine::ui::Image>()) image->SetEnabled(enabled);
+    for (engine::Transform* child : go->transform()->children()) SetImagesEnabled(child->gameObject(), enabled);
+}
+
 void SetImageEnabled(const engine::Ref<engine::GameObject>& arrow, bool enabled) {
-    if (!arrow) return;
-    if (auto* image = arrow->GetComponent<engine::ui::Image>()) image->SetEnabled(enabled);
+    if (arrow) SetImagesEnabled(arrow.get(), enabled);
 }
 
 engine::TweenHandle ScaleBar(engine::Transform* bar, float y) {

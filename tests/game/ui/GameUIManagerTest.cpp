@@ -34,6 +34,10 @@ TEST_F(GameHud, ArrowTapsAreBlockedForOneSecondAfterAChange) {
 
 TEST_F(GameHud, ArrowsShowOnlyTheWaysOutOfTheRoom) {
     StartPlaying();
+    // The arrow's icon goes with its image: a closed way shows nothing at all.
+    auto* icon = engine::RectTransform::CreateObject("Icon", hud->LeftArrow->transform())->AddComponent<engine::ui::Image>();
+    hud->SetDirectionArrows();
+    EXPECT_FALSE(icon->enabled());
     struct Case {
         int room;
         bool left, right;
@@ -47,6 +51,7 @@ TEST_F(GameHud, ArrowsShowOnlyTheWaysOutOfTheRoom) {
         Seconds(GameUIManager::RoomChangeLockSeconds + Frame);
         ASSERT_EQ(Room(), c.room);
         EXPECT_EQ(ImageOn(hud->LeftArrow), c.left);
+        EXPECT_EQ(icon->enabled(), c.left);
         EXPECT_EQ(ImageOn(hud->RightArrow), c.right);
     }
     hud->OnTapChangeRoomButton(-1);
