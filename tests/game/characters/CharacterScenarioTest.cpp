@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/interaction/TestRoomKits.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/World.h"
@@ -29,15 +30,7 @@ std::string SourceDir() {
 /// middle of the gesture as well as at its end.
 class CharacterScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("PLAYHOUSE_DATA", (SourceDir() + "/data").c_str(), 1);
-        engine::Application::ResetForTests();
-        engine::Application::SetDataDir(out.path);
-        playhouse::Game::RegisterAll();
-        GameManager::ResetForTests();
-        SceneSound::ResetForTests();
-        BramwickKit::Singleton<BramwickKit::SoundKit>::ResetForTests();
-    }
+    void SetUp() override { testroom::PrepareRun(SourceDir() + "/data", out.path); }
     void TearDown() override {
         unsetenv("PLAYHOUSE_DATA");
         engine::Application::ResetForTests();
@@ -45,12 +38,7 @@ protected:
 
     /// Plays the script on the test room; returns the dumps by name, "end" last.
     std::map<std::string, json> Play(engine::World& world, const std::string& script) {
-        world.SetActiveScene(world.CreateScene("Kits"));
-        world.BeginBatch();
-        engine::GameObject::Create("SoundKit")->AddComponent<BramwickKit::SoundKit>();
-        engine::GameObject::Create("SceneSound")->AddComponent<SceneSound>();
-        engine::GameObject::Create("GameManager")->AddComponent<GameManager>()->allowDebug = true;
-        world.EndBatch();
+        testroom::MakeKits(world);
         json room;
         EXPECT_TRUE(engine::SceneLoader::ReadJsonFile(SourceDir() + "/data/scenes/TestRoom.scene.json", room));
         EXPECT_TRUE(engine::SceneLoader::LoadInto(world.CreateScene("TestRoom"), room, "TestRoom"));

@@ -52,13 +52,7 @@ engine::Vector3 Position(const json& object) {
 // the closed door stays put, the tapped door lets it out, and it goes back in.
 TEST(TestRoomStorage, CupBehindTheDoorComesOutOnlyOnceItOpensAndGoesBackIn) {
     testsupport::TempDir out;
-    setenv("PLAYHOUSE_DATA", (SourceDir() + "/data").c_str(), 1);
-    engine::Application::ResetForTests();
-    engine::Application::SetDataDir(out.path);
-    playhouse::Game::RegisterAll();
-    GameManager::ResetForTests();
-    SceneSound::ResetForTests();
-    BramwickKit::Singleton<BramwickKit::SoundKit>::ResetForTests();
+    testroom::PrepareRun(SourceDir() + "/data", out.path);
 
     engine::World world;
     testroom::MakeKits(world);

@@ -64,14 +64,8 @@ const json* FindComponent(const json& object, const std::string& type) {
 class TestRoomDrag : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("PLAYHOUSE_DATA", (SourceDir() + "/data").c_str(), 1);
-        engine::Application::ResetForTests();
-        engine::Application::SetDataDir(out.path);
-        playhouse::Game::RegisterAll();
+        testroom::PrepareRun(SourceDir() + "/data", out.path);
         engine::ComponentRegistry::Register<DropProbe>("DropProbe");
-        GameManager::ResetForTests();
-        SceneSound::ResetForTests();
-        BramwickKit::Singleton<BramwickKit::SoundKit>::ResetForTests();
     }
     void TearDown() override {
         unsetenv("PLAYHOUSE_DATA");
