@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <numeric>
-
-#include <nlohmann/json.hpp>
 
 namespace bench {
 
@@ -17,8 +13,6 @@ std::string Fixed2(double v) {
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
 }
-// Two decimals in the JSON too, so it matches the printed line exactly.
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 } // namespace
 
 std::size_t RankIndex(double q, std::size_t n) {
@@ -66,24 +60,6 @@ void PrintResult(std::string_view name, std::size_t n, const Stats& stats, const
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 
-    const char* out = std::getenv("PLAYHOUSE_BENCH_OUT");
-    if (!out || !*out) return;
-    nlohmann::ordered_json j;
-    j["name"] = std::string(name);
-    j["n"] = n;
-    j["median_us"] = Round2(stats.median);
-    j["p90_us"] = Round2(stats.p90);
-    j["p99_us"] = Round2(stats.p99);
-    j["mean_us"] = Round2(stats.mean);
-    j["max_us"] = Round2(stats.max);
-    j["samples"] = stats.count;
-    for (const auto& e : extras.items) {
-        if (e.numeric) j[e.key] = nlohmann::json::parse(e.text);
-        else j[e.key] = e.text;
-    }
-    std::ofstream file(out, std::ios::app);
-    file << j.dump() << '\n';
-    if (!file) std::fprintf(stderr, "cannot append to %s\n", out);
 }
 
 } // namespace bench

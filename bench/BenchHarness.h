@@ -55,7 +55,7 @@ public:
 };
 
 /// Prints `RESULT <name> <n> <median> <p90> <p99> mean_us=.. max_us=.. samples=.. <extras>`
-/// and, when PLAYHOUSE_BENCH_OUT names a file, appends the same as one JSON line.
+/// (tools/bench reads these lines for its table and results.json).
 void PrintResult(std::string_view name, std::size_t n, const Stats& stats, const Extras& extras = {});
 
 /// Wall time of one call in microseconds.

@@ -3,7 +3,9 @@
 // five characters standing in the kitchen and one drag in progress (the
 // finger held down and moving every frame). Reports milliseconds per frame
 // split into our components, tweens and the physics step, and the same with
-// 4x and 16x the interactables (every room cloned beside the house).
+// 4x and 16x the interactables (every room cloned beside the house). Then
+// the same world's physics stepped alone for as many frames, the cookie
+// following the path it took, to show what the game adds on top of Bullet.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,6 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
@@ -56,9 +60,21 @@ void CloneRooms(SceneController& controller, int copies) {
     }
 }
 
+/// The physics step alone, frame by frame, as the frame loop runs it but with
+/// no input, components, tweens or render; the cookie is steered along
+/// `path` as the drag steered it (backwards), so the same bodies get pushed.
+void StepPhysicsAlone(Rigidbody& cookie, const std::vector<Vector3>& path, bench::Samples& into) {
+    // Back along the path from where the drag left it, so no frame jumps.
+    for (auto target = path.rbegin(); target != path.rend(); ++target) {
+        cookie.SetVelocity((*target - cookie.position()) / Frame);
+        into.Add(bench::TimeUs([] { FrameLoop::StepPhysicsOnly(Frame); }));
+    }
+}
+
 struct Run {
-    bench::Samples frame, components, tweens, physics, rest;
+    bench::Samples frame, components, tweens, physics, rest, physicsAlone;
     long long interactables = 0;
+    int dynamicBodies = 0, awakeBodies = 0;
 };
 
 bool Measure(int copies, Run& out) {
@@ -120,7 +136,12 @@ bool Measure(int copies, Run& out) {
         return false;
     }
 
-    for (auto* s : {&out.frame, &out.components, &out.tweens, &out.physics, &out.rest}) s->Reserve(Frames);
+    for (auto* s : {&out.frame, &out.components, &out.tweens, &out.physics, &out.rest, &out.physicsAlone})
+        s->Reserve(Frames);
+    Rigidbody* cookieBody = drag->Interactable ? drag->Interactable->Rigidbody.get() : nullptr;
+    if (!cookieBody) return false;
+    std::vector<Vector3> path;
+    path.reserve(Frames);
     FrameProfile profile;
     for (int i = 0; i < Frames; ++i) {
         moveFinger();
@@ -133,12 +154,16 @@ bool Measure(int copies, Run& out) {
         out.tweens.Add(profile.tweens);
         out.physics.Add(profile.physics);
         out.rest.Add(took - profile.physics);
+        path.push_back(cookieBody->position());
     }
     if (!drag->IsDragging) {
         std::fprintf(stderr, "the drag ended while measuring\n");
         return false;
     }
     for (Interactable* it : world.FindObjectsOfType<Interactable>()) out.interactables += it->gameObject()->activeInHierarchy();
+    for (Rigidbody* rb : world.FindObjectsOfType<Rigidbody>()) out.dynamicBodies += !rb->isKinematic();
+    out.awakeBodies = Physics::awakeBodyCount();
+    StepPhysicsAlone(*cookieBody, path, out.physicsAlone);
     Input::PushPointer(PointerPhase::Up, 0, {grab.x, grab.y});
     FrameLoop::Step(Frame);
     return true;
@@ -160,13 +185,18 @@ int main() {
         bench::PrintResult(name, Frames, frame,
                            bench::Extras()
                                .Add("interactables_active", run.interactables)
+                               .Add("dynamic_bodies", run.dynamicBodies)
+                               .Add("awake_bodies", run.awakeBodies)
                                .Add("components_median_us", run.components.Stats().median)
                                .Add("tweens_median_us", run.tweens.Stats().median)
                                .Add("physics_median_us", run.physics.Stats().median)
                                .Add("physics_p99_us", run.physics.Stats().p99)
+                               .Add("physics_alone_median_us", run.physicsAlone.Stats().median)
+                               .Add("physics_alone_p99_us", run.physicsAlone.Stats().p99)
+                               .Add("frame_vs_physics_alone",
+                                    run.physicsAlone.Stats().median > 0 ? frame.median / run.physicsAlone.Stats().median : 0.0)
                                .Add("not_physics_median_us", run.rest.Stats().median)
-                               .Add("growth_vs_1x", single > 0 ? frame.median / single : 0.0)
-                               .Add("target_us", 300.0 * (copies == 16 ? 16 : 1)));
+                               .Add("growth_vs_1x", single > 0 ? frame.median / single : 0.0));
     }
     return 0;
 }

@@ -3,10 +3,15 @@
 // not the curtain's wait), process start to the first frame in Playing in
 // room 0, and the peak resident memory of the run.
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +24,35 @@
 #include "engine/time/Random.h"
 #include "game/flow/GameManager.h"
 #include "game/menu/MenuToRoom.h"
+#include "game/rooms/SceneController.h"
 
 namespace {
 
-const double processStartUs = bench::NowUs(); // before main: as near the process start as we get
+const double staticInitUs = bench::NowUs(); // before main, after exec, loading and the libraries' set-up
+
+/// When the kernel started this process, on the bench clock: the start time
+/// from /proc/self/stat (clock ticks since boot, so up to a tick early) moved
+/// from the boot clock onto the monotonic one. Null where /proc has none.
+std::optional<double> ProcessStartUs() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return std::nullopt;
+    // The command name in parentheses may hold spaces: count fields after it.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22) {
+            const long ticks = sysconf(_SC_CLK_TCK);
+            timespec boot{};
+            if (ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return std::nullopt;
+            const double startSinceBootUs = std::stod(field) * 1e6 / static_cast<double>(ticks);
+            const double nowSinceBootUs = static_cast<double>(boot.tv_sec) * 1e6 + static_cast<double>(boot.tv_nsec) / 1e3;
+            return bench::NowUs() - (nowSinceBootUs - startSinceBootUs);
+        }
+    return std::nullopt;
+}
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int MaxFrames = 60 * 60; // a minute of game time: far more than the loop needs
@@ -53,6 +83,9 @@ double PeakResidentMb() {
 } // namespace
 
 int main() {
+    const std::optional<double> kernelStartUs = ProcessStartUs();
+    if (!kernelStartUs) std::fprintf(stderr, "no start time in /proc/self/stat: timing from the static initialisers\n");
+    const double processStartUs = kernelStartUs.value_or(staticInitUs);
     const std::string dataDir = (std::filesystem::temp_directory_path() / "playhouse-bench-startup").string();
     std::filesystem::remove_all(dataDir);
     playhouse::Game::RegisterAll();
@@ -93,19 +126,28 @@ int main() {
 
     const bool playing = RunUntil([&world] {
         GameManager* manager = world.FindObjectOfType<GameManager>();
-        return manager && manager->gameState() == GameState::Playing;
+        auto* rooms = world.FindObjectOfType<SceneController>();
+        return manager && manager->gameState() == GameState::Playing && rooms && rooms->GetActualRoomNumber() == 0;
     });
     const double playingUs = bench::NowUs() - processStartUs;
 
     bench::Stats one;
     one.count = 1;
     one.median = one.p90 = one.p99 = one.mean = one.min = one.max = menuUs;
-    bench::PrintResult("startup_to_menu", 1, one, bench::Extras().Add("target_us", 150000));
+    bench::PrintResult("startup_to_menu", 1, one,
+                       bench::Extras()
+                           .Add("from", kernelStartUs ? "proc_start" : "static_init")
+                           .Add("before_main_us", staticInitUs - processStartUs)
+                           .Add("tick_us", 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK))));
     one.median = one.p90 = one.p99 = one.mean = one.min = one.max = changeWorkUs;
     bench::PrintResult("menu_to_play_scene_work", changeFrames.size(), one,
-                       bench::Extras().Add("frames", changeFrames.size()).Add("worst_frame_us", worstUs).Add("target_us", 30000));
+                       bench::Extras().Add("frames", changeFrames.size()).Add("worst_frame_us", worstUs));
     one.median = one.p90 = one.p99 = one.mean = one.min = one.max = playingUs;
     bench::PrintResult("startup_to_playing_room0", 1, one,
-                       bench::Extras().Add("reached", playing ? "yes" : "no").Add("peak_rss_mb", PeakResidentMb()).Add("target_rss_mb", 100));
+                       bench::Extras().Add("reached", playing ? "yes" : "no").Add("peak_rss_mb", PeakResidentMb()));
+    if (!playing) {
+        std::fprintf(stderr, "no frame in Playing in room 0 within %d frames\n", MaxFrames);
+        return 1;
+    }
     return 0;
 }

@@ -36,14 +36,36 @@ private:
 };
 } // namespace
 
-void FrameLoop::Step(float unscaledSeconds) {
-    World& world = World::Current();
-    float dt = std::max(unscaledSeconds, 0.0f);
+void FrameLoop::AdvanceClock(float unscaledSeconds) {
+    const float dt = std::max(unscaledSeconds, 0.0f);
     ++Time::frames;
     Time::unscaledDelta = dt;
     Time::unscaledNow += dt;
     Time::delta = std::min(dt * Time::scale, Time::maxDelta);
     Time::now += Time::delta;
+}
+
+template <class Clock>
+void FrameLoop::RunFixedSteps(World& world, Clock& clock, bool components) {
+    // Whole ticks of the fixed step, counted in nanoseconds so a frame of
+    // exactly one step never gets a stray extra or missing tick.
+    Time::fixedAccumulatorNs += ToNs(Time::delta);
+    const std::int64_t stepNs = ToNs(Time::fixedDelta);
+    while (Time::fixedAccumulatorNs >= stepNs) {
+        Time::fixedAccumulatorNs -= stepNs;
+        Time::fixedNow += Time::fixedDelta;
+        Time::inFixedStep = true;
+        if (components) world.RunFixedUpdate();
+        clock.Mark(&FrameProfile::components);
+        world.RunHooks(FramePhase::FixedStep);
+        clock.Mark(&FrameProfile::physics);
+        Time::inFixedStep = false;
+    }
+}
+
+void FrameLoop::Step(float unscaledSeconds) {
+    World& world = World::Current();
+    AdvanceClock(unscaledSeconds);
 
     PhaseClock clock(profile);
     world.RunHooks(FramePhase::Input);
@@ -56,20 +78,7 @@ void FrameLoop::Step(float unscaledSeconds) {
     world.RunHooks(FramePhase::Tweens);
     clock.Mark(&FrameProfile::tweens);
 
-    // Whole ticks of the fixed step, counted in nanoseconds so a frame of
-    // exactly one step never gets a stray extra or missing tick.
-    Time::fixedAccumulatorNs += ToNs(Time::delta);
-    const std::int64_t stepNs = ToNs(Time::fixedDelta);
-    while (Time::fixedAccumulatorNs >= stepNs) {
-        Time::fixedAccumulatorNs -= stepNs;
-        Time::fixedNow += Time::fixedDelta;
-        Time::inFixedStep = true;
-        world.RunFixedUpdate();
-        clock.Mark(&FrameProfile::components);
-        world.RunHooks(FramePhase::FixedStep);
-        clock.Mark(&FrameProfile::physics);
-        Time::inFixedStep = false;
-    }
+    RunFixedSteps(world, clock, true);
 
     world.RunLateUpdate();
     world.RunHooks(FramePhase::LateUpdate);
@@ -79,6 +88,13 @@ void FrameLoop::Step(float unscaledSeconds) {
     world.FlushDestroyed();
     world.RunHooks(FramePhase::EndOfFrame);
     clock.Mark(&FrameProfile::other);
+}
+
+void FrameLoop::StepPhysicsOnly(float unscaledSeconds) {
+    World& world = World::Current();
+    AdvanceClock(unscaledSeconds);
+    PhaseClock clock(profile);
+    RunFixedSteps(world, clock, false);
 }
 
 void FrameLoop::Run(int frames, float frameSeconds) {
