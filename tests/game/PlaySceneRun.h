@@ -1,26 +1,21 @@
 #pragma once
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/DumpQuery.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 namespace gametest {
 
 using nlohmann::json;
 
-inline std::string SourceDir() {
-    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
 using testsupport::FindComponent;
 using testsupport::FindObject;
 
-/// One headless run of a play-scene script (beside the first scene) shared by
+/// One headless run of a play-scene script (in place of the menu) shared by
 /// every case of the suite, with its dumps read back. `Script` names the file
 /// under data/scripts.
 template <const char* Script>
@@ -29,12 +24,7 @@ protected:
     // One run serves every case.
     static void SetUpTestSuite() {
         out = new testsupport::TempDir;
-        const std::string bin = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse";
-        const std::string command = "cd " + out->path.string() + " && PLAYHOUSE_DATA=" + SourceDir() + "/data " + bin +
-                                    " --headless --set scene=PlayScene --set dataDir=" + (*out / "data") +
-                                    " --script " + SourceDir() + "/data/scripts/" + Script + " --dump end.json" +
-                                    " >run.log 2>&1";
-        ran = std::system(command.c_str()) == 0;
+        ran = testsupport::RunScript(*out, PLAYHOUSE_BINARY_DIR, "PlayScene", Script);
     }
     static void TearDownTestSuite() {
         delete out;

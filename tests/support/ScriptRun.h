@@ -12,13 +12,15 @@ inline std::string SourceDir() {
     return dir ? dir : ".";
 }
 
-/// Plays data/scripts/`script` headless on `scene` in `out` (its data folder
-/// there too), with the end state in "end.json" and the output in "run.log";
-/// true when the runner succeeded. `binaryDir` holds the playhouse executable.
+/// Plays data/scripts/`script` headless on `scene` (empty: the game as it
+/// starts) in `out` (its data folder there too), with the end state in
+/// "end.json" and the output in "run.log"; true when the runner succeeded.
+/// `binaryDir` holds the playhouse executable.
 inline bool RunScript(const TempDir& out, const std::string& binaryDir, const std::string& scene,
                       const std::string& script) {
+    const std::string sceneSetting = scene.empty() ? "" : " --set scene=" + scene;
     const std::string command = "cd " + out.path.string() + " && PLAYHOUSE_DATA=" + SourceDir() + "/data " + binaryDir +
-                                "/playhouse --headless --set scene=" + scene + " --set dataDir=" + (out / "data") +
+                                "/playhouse --headless" + sceneSetting + " --set dataDir=" + (out / "data") +
                                 " --script " + SourceDir() + "/data/scripts/" + script + " --dump end.json >run.log 2>&1";
     return std::system(command.c_str()) == 0;
 }

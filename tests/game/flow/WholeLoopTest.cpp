@@ -1,6 +1,5 @@
 // The whole loop as a child plays it, through the real binary: the loading
 // screen and its opening ad, the menu, a room, an arrow, home, another room.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,26 +7,18 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/DumpQuery.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::string SourceDir() {
-    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
 class WholeLoop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         out = new testsupport::TempDir;
-        const std::string command = "cd " + out->path.string() + " && PLAYHOUSE_DATA=" + SourceDir() + "/data " +
-                                    std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --set dataDir=" +
-                                    (*out / "data") + " --script " + SourceDir() +
-                                    "/data/scripts/WholeLoop.json >run.log 2>&1";
-        ran = std::system(command.c_str()) == 0;
+        ran = testsupport::RunScript(*out, PLAYHOUSE_BINARY_DIR, "", "WholeLoop.json"); // the game as it starts
     }
     static void TearDownTestSuite() {
         delete out;
