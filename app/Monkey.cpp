@@ -47,10 +47,18 @@ std::string Point(const Vector2& p) {
     return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
 }
 
+std::uint64_t Mix(std::uint64_t z) { // splitmix64's finaliser
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 } // namespace
 
+// The state steps by the same constant Next adds: a seed taken straight into
+// it makes seed n + 1 replay seed n one number later, so it is scrambled.
 Monkey::Monkey(std::uint64_t runSeed, float frame)
-    : seed(runSeed), state(runSeed * 0x9E3779B97F4A7C15ull + 1), frameSeconds(frame),
+    : seed(runSeed), state(Mix(runSeed ^ 0x5DEECE66Dull)), frameSeconds(frame),
       capture(std::make_unique<engine::LogCapture>(false)) {}
 
 Monkey::~Monkey() = default;
@@ -70,10 +78,7 @@ void Monkey::InstallCrashNote() {
 
 std::uint64_t Monkey::Next() {
     // splitmix64: the same numbers on every platform and library.
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    return Mix(state += 0x9E3779B97F4A7C15ull);
 }
 
 int Monkey::Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EnumTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/characters/CaptureCharacter.h"
@@ -16,6 +18,8 @@
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWearable.h"
 #include "game/interaction/ReceiverStorable.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/SceneController.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count; its header is not always installed.
@@ -175,27 +179,53 @@ std::string MonkeyInvariants::CheckStorage() {
     return {};
 }
 
+namespace {
+/// A thing that belongs to a room's view shows only with its room: it is
+/// within reach when the room camera, at one of the room's places, has it
+/// on the screen. Anything else (characters, a scene without rooms) is.
+/// The game brings such things back after a while; this watches that it does.
+bool InSightOfItsRoom(const Interactable& thing) {
+    const RoomController* room = thing.GetComponentInParent<RoomController>();
+    if (!room || !room->RoomView || thing.InteractableCharacter() ||
+        !thing.transform()->IsChildOf(room->RoomView.get()))
+        return true;
+    return SceneController::InRoomSight(room->RoomNumber, thing.transform()->position());
+}
+} // namespace
+
 std::string MonkeyInvariants::CheckReach(float now) {
-    // Each scene's interactables start inside the house; the box around
-    // those starts, with room to be thrown about, is where a child reaches.
+    // The house is where a scene's static floors and walls stand and its
+    // interactables start; that box, with room to be thrown about, is where
+    // a child reaches. A room with nothing in it yet is still in the house.
     constexpr Vector3 Margin{8, 3, 10};
     constexpr float Headroom = 15;
-    const auto loaded = engine::World::Current().scenes();
+    auto& world = engine::World::Current();
+    const auto loaded = world.scenes();
     std::erase_if(reach, [&](const auto& entry) {
         return std::find(loaded.begin(), loaded.end(), entry.first) == loaded.end();
     });
-    for (const Interactable* i : engine::World::Current().FindObjectsOfType<Interactable>()) {
+    auto widen = [](Reach& r, const Vector3& p) {
+        const bool first = std::exchange(r.empty, false);
+        r.low = first ? p : Vector3(std::min(r.low.x, p.x), std::min(r.low.y, p.y), std::min(r.low.z, p.z));
+        r.high = first ? p : Vector3(std::max(r.high.x, p.x), std::max(r.high.y, p.y), std::max(r.high.z, p.z));
+    };
+    for (const Interactable* i : world.FindObjectsOfType<Interactable>()) {
         const engine::Scene* scene = i->gameObject()->scene();
         Reach& r = reach[scene];
+        if (!r.walled) {
+            for (const engine::Collider* c : world.FindObjectsOfType<engine::Collider>())
+                if (c->gameObject()->scene() == scene && !c->isTrigger() && !c->attachedRigidbody())
+                    widen(r, c->transform()->position());
+            r.walled = true;
+        }
         const auto id = static_cast<std::uint64_t>(i->GetInstanceID());
         const Vector3 p = i->transform()->position();
-        if (auto [it, fresh] = r.starts.emplace(id, p); fresh) {
-            const bool first = r.starts.size() == 1;
-            r.low = first ? p : Vector3(std::min(r.low.x, p.x), std::min(r.low.y, p.y), std::min(r.low.z, p.z));
-            r.high = first ? p : Vector3(std::max(r.high.x, p.x), std::max(r.high.y, p.y), std::max(r.high.z, p.z));
+        if (!r.starts.contains(id)) {
+            widen(r, p);
+            r.starts.emplace(id, p);
             continue;
         }
-        if (!Outside(p, r.low - Margin, r.high + Vector3(Margin.x, Headroom, Margin.z))) {
+        if (!Outside(p, r.low - Margin, r.high + Vector3(Margin.x, Headroom, Margin.z)) && InSightOfItsRoom(*i)) {
             r.outSince.erase(id);
             continue;
         }

@@ -43,7 +43,9 @@ private:
     std::string CheckHeap(float now);
 
     struct Reach {
-        engine::Vector3 low, high; ///< the box the scene's interactables started in
+        engine::Vector3 low, high; ///< the box of the scene's floors and walls and where its interactables started
+        bool walled = false;       ///< the floors and walls are in the box
+        bool empty = true;         ///< no point in the box yet
         std::map<std::uint64_t, engine::Vector3> starts;
         std::map<std::uint64_t, float> outSince;
     };

@@ -14,6 +14,8 @@
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWearable.h"
 #include "game/interaction/InteractableWithCharacter.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/SceneController.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -37,6 +39,7 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
     t.State("InteractableDisposable", &Interactable::disposable);
     t.State("InteractableEatable", &Interactable::eatable);
     t.State("InteractableCharacter", &Interactable::character);
+    t.State("homeRoom", &Interactable::homeRoom);
     t.State("isBusy", &Interactable::isBusy);
     t.State("oldLayer", &Interactable::oldLayer);
     t.State("useGravityOnStart", &Interactable::useGravityOnStart);
@@ -63,6 +66,10 @@ void Interactable::Awake() {
     eatable = GetComponent<::InteractableEatable>();
     character = GetComponent<Character>();
     if (TouchCollider) dragAndDrop = TouchCollider->GetComponent<::InteractableDragAndDrop>();
+    if (!character)
+        if (RoomController* room = GetComponentInParent<RoomController>();
+            room && room->RoomView && transform()->IsChildOf(room->RoomView.get()))
+            homeRoom = room;
 }
 
 void Interactable::Start() {
@@ -71,7 +78,8 @@ void Interactable::Start() {
 
 void Interactable::Update() {
     // Whatever holds a busy object (a hand, a shelf, a respawn) answers for it.
-    if (isBusy || !dragAndDrop || !IsOutOfHouse(transform()->position())) {
+    // A held thing is in the child's hand, wherever the finger went.
+    if (isBusy || !dragAndDrop || dragAndDrop->IsDragging || !IsLost()) {
         lostSince = -1;
         return;
     }
@@ -175,6 +183,20 @@ void Interactable::AfterRespawn() {
     }
     if (SurfaceCollider) SurfaceCollider->SetIsTrigger(false);
     isBusy = false;
+}
+
+bool Interactable::IsLost() const {
+    const Vector3 at = transform()->position();
+    return IsOutOfHouse(at) || (homeRoom && !SceneController::InRoomSight(homeRoom->RoomNumber, at));
+}
+
+bool Interactable::ReturnIfFree() {
+    if (isBusy || !dragAndDrop) return false;
+    dragAndDrop->EndDragQuietly();
+    lostSince = -1;
+    if (Rigidbody && !Rigidbody->isKinematic()) Rigidbody->SetVelocity(Vector3::zero());
+    RespawnImmediately();
+    return true;
 }
 
 void Interactable::RespawnImmediately() {

@@ -20,6 +20,7 @@ class InteractableServing;
 class InteractableStorable;
 class InteractableWearable;
 class InteractableWithCharacter;
+class RoomController;
 
 /// The hub of an object the child can touch: it sits on the root with the
 /// rigid body and finds the object's facets once, at creation, so receivers
@@ -54,6 +55,9 @@ public:
     }
     /// Seconds spent out there before it comes back.
     static constexpr float LostSeconds = 2;
+    /// Out of the house, or off the screen of its room's camera at each of
+    /// the room's places: where the child would not find it again.
+    bool IsLost() const;
 
     // Facets, found at creation; null when absent.
     ::InteractableDragAndDrop* DragAndDrop() const;
@@ -89,6 +93,9 @@ public:
     void Respawn();
     /// Puts the object back at its start at once and frees it.
     void RespawnImmediately();
+    /// A free object (not busy) goes back to its start at once, a drag of
+    /// it ended; for one lost where it is hidden. True when it did.
+    bool ReturnIfFree();
 
 private:
     void AfterRespawn();
@@ -104,6 +111,7 @@ private:
     engine::Ref<::InteractableDisposable> disposable;
     engine::Ref<::InteractableEatable> eatable;
     engine::Ref<Character> character;
+    engine::Ref<RoomController> homeRoom; ///< the room whose view holds it; none for characters, who change rooms
     bool isBusy = false;
     std::int32_t oldLayer = 0;
     bool useGravityOnStart = true;

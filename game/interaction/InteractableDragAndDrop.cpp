@@ -154,8 +154,8 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
         wearable->ReleaseFromWearing(false);
     if (Camera* camera = Camera::main()) {
         float cameraX = camera->transform()->position().x;
-        minPositionXOnDrag = cameraX - 4.5f;
-        maxPositionXOnDrag = cameraX + 4.5f;
+        minPositionXOnDrag = cameraX - DragHalfWidth;
+        maxPositionXOnDrag = cameraX + DragHalfWidth;
     }
     if (whileDragAndDropOwner && whileDragAndDrop) whileDragAndDrop->OnDrag();
     if (::InteractableWithCharacter* with = root->InteractableWithCharacter()) with->ResetCharacterContact();

@@ -35,6 +35,8 @@ public:
     static void Fields(engine::FieldTable<InteractableDragAndDrop>& t);
 
     static constexpr int ReceiverLayer = 13;
+    /// How far along x from the camera a drag may carry its object.
+    static constexpr float DragHalfWidth = 4.5f;
     static constexpr int MaxReceiverHits = 5;
     static constexpr float ReceiverRayLength = 15.0f;
     /// Drag events below this count make a release a tap: no speed is kept.
@@ -90,7 +92,7 @@ private:
     engine::Ref<engine::Rigidbody> interactableRigidbody;
     engine::Ref<engine::Transform> interactableTransform;
     float distanceToCamera = 0;
-    float minPositionXOnDrag = -4.5f, maxPositionXOnDrag = 4.5f;
+    float minPositionXOnDrag = -DragHalfWidth, maxPositionXOnDrag = DragHalfWidth;
     float minPositionYOnDrag = 0.7f, maxPositionYOnDrag = 3.5f;
     float minPositionZOnDrag = -5.0f, maxPositionZOnDrag = 2.0f;
     float velocityStrength = 20; ///< per second

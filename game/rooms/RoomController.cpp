@@ -4,8 +4,10 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/Character.h"
+#include "game/interaction/Interactable.h"
 
 void RoomController::Fields(engine::FieldTable<RoomController>& t) {
     t.Field("RoomView", &RoomController::RoomView);
@@ -17,7 +19,29 @@ void RoomController::Fields(engine::FieldTable<RoomController>& t) {
 
 void RoomController::OnRoomEntered() { Show(true, 1.0f); }
 
-void RoomController::OnRoomExited() { Show(false, 0.0f); }
+void RoomController::OnRoomExited() {
+    Show(false, 0.0f);
+    ReturnLostThings();
+}
+
+void RoomController::Start() {
+    if (RoomView)
+        for (Interactable* thing : RoomView->gameObject()->GetComponentsInChildren<Interactable>(true))
+            things.emplace_back(thing);
+}
+
+void RoomController::Update() {
+    if (!RoomView || RoomView->gameObject()->activeSelf()) return;
+    const float now = engine::Time::time();
+    if (now < nextHiddenCheck) return;
+    nextHiddenCheck = now + HiddenCheckSeconds;
+    ReturnLostThings();
+}
+
+void RoomController::ReturnLostThings() {
+    for (const auto& thing : things)
+        if (thing && thing->IsLost()) thing->ReturnIfFree();
+}
 
 void RoomController::Show(bool visible, float volume) {
     if (RoomView) RoomView->gameObject()->SetActive(visible);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 
 class Character;
+class Interactable;
 
 /// One room of the play scene: its visual root, its number, the characters
 /// in it and the looping sounds of its props, which fade with the room as the
@@ -28,7 +29,8 @@ public:
 
     /// Shows the view and fades the room's sounds in.
     void OnRoomEntered();
-    /// Hides the view and fades the room's sounds out.
+    /// Hides the view and fades the room's sounds out; its lost things go
+    /// back to their starts.
     void OnRoomExited();
     /// Parents the character under the room keeping its world position,
     /// gives it the room's number and lists it.
@@ -40,6 +42,19 @@ public:
     /// A source that is not listed is left alone.
     void RemoveAudioSource(engine::AudioSource* source);
 
+    void Start() override;
+    /// While the view is hidden its things' own lost-object rule cannot run:
+    /// whatever lands lost there (thrown just before the room hid, or let go
+    /// of in another room's part) goes back to its start.
+    void Update() override;
+
+    /// Seconds between two looks at a hidden room's things.
+    static constexpr float HiddenCheckSeconds = 0.25f;
+
 private:
     void Show(bool visible, float volume);
+    void ReturnLostThings();
+
+    std::vector<engine::Ref<Interactable>> things; ///< the view's interactables, found at start
+    float nextHiddenCheck = 0;
 };

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -97,6 +99,24 @@ float SceneController::ArrivalX(int roomNumber) {
     return static_cast<float>(ArrivalSlot[static_cast<std::size_t>(roomNumber)]) * roomDistance;
 }
 
+float SceneController::PanX(int roomNumber) {
+    return roomNumber == 1 ? roomDistance : roomNumber == TheatreRoom ? 4 * roomDistance : NAN;
+}
+
+bool SceneController::InRoomSight(int roomNumber, const engine::Vector3& point) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || std::isnan(ArrivalX(roomNumber))) return true;
+    const float cameraX = camera->transform()->position().x;
+    for (float place : {ArrivalX(roomNumber), PanX(roomNumber)}) {
+        if (std::isnan(place)) continue;
+        const engine::Vector3 s = camera->WorldToScreenPoint(point + engine::Vector3(cameraX - place, 0, 0));
+        if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(engine::Screen::width) &&
+            s.y <= static_cast<float>(engine::Screen::height))
+            return true;
+    }
+    return false;
+}
+
 bool SceneController::HasRoom(int roomNumber) const {
     return !std::isnan(ArrivalX(roomNumber)) && GetRoom(roomNumber) != nullptr;
 }
@@ -163,13 +183,13 @@ void SceneController::OnChangeRoom() {
     SetState(GameState::Playing);
     if (UIController* ui = UIController::instance())
         if (ui->curtain) ui->curtain->LoadingScene(false);
-    if (actualRoom == 1 || actualRoom == TheatreRoom) panRoutine = StartCoroutine(PanToLeftHalf());
+    if (!std::isnan(PanX(actualRoom))) panRoutine = StartCoroutine(PanToLeftHalf());
 }
 
 engine::Routine SceneController::PanToLeftHalf() {
     co_await engine::WaitForSeconds{PanDelaySeconds};
     panRoutine = {};
-    const float x = actualRoom == 1 ? roomDistance : actualRoom == TheatreRoom ? 4 * roomDistance : NAN;
+    const float x = PanX(actualRoom);
     if (std::isnan(x)) co_return;
     if (engine::Transform* camera = CameraTransform()) MoveCameraX(camera, x, nullptr);
 }

@@ -72,6 +72,12 @@ public:
 
     /// Camera x on arrival in a room; NaN for a room without a place.
     static float ArrivalX(int roomNumber);
+    /// Camera x of the left half a two-slot room pans to; NaN for the others.
+    static float PanX(int roomNumber);
+    /// Whether the main camera, moved along x to one of the room's places,
+    /// has the point on the screen: where the child can find the room's
+    /// things. True for a room without a place or a scene without a camera.
+    static bool InRoomSight(int roomNumber, const engine::Vector3& point);
     /// The object of the room the camera shows, for things that settle
     /// "in the current room"; null in a scene without rooms, and no error.
     static engine::Transform* ActualRoomTransform();

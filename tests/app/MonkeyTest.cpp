@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/RunnerSettings.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
@@ -49,6 +51,16 @@ TEST_F(MonkeyRun, SameSeedPlaysTheSameEvents) {
     ASSERT_EQ(first.size(), 81u);
     EXPECT_EQ(first, Play(7, 80));
     EXPECT_NE(first, Play(8, 80));
+}
+
+// Neighbouring seeds once drew the same numbers one step apart, so after a
+// few events every seed played the same game and found the same breach.
+TEST_F(MonkeyRun, NeighbouringSeedsPlayDifferentGames) {
+    const auto seven = Play(7, 80);
+    const auto eight = Play(8, 80);
+    const std::vector<std::string> tail(eight.begin() + 60, eight.end() - 1);
+    EXPECT_EQ(std::search(seven.begin(), seven.end(), tail.begin(), tail.end()), seven.end())
+        << "seed 8's last events are a stretch of seed 7's";
 }
 
 TEST_F(MonkeyRun, PlantedBreachStopsTheRunWithSeedAndFrame) {
@@ -274,6 +286,45 @@ TEST_F(MonkeyInvariantsTest, PlantedFaultsAreNamed) {
         c.plant(*this);
         const std::string breach = CheckFor(90);
         EXPECT_NE(breach.find(c.breach), std::string::npos) << breach;
+    }
+}
+
+// A room with nothing in it yet, at the far end of the house, was out of
+// reach: the box was only where the interactables started.
+TEST(MonkeyReach, TheHouseReachesAsFarAsItsFloorsAndWalls) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool breach;
+    };
+    const Case cases[] = {
+        {"where it started", {0, 1, 0}, false},
+        {"on the far room's floor", {60, 0.2f, 2}, false},
+        {"past the far wall", {100, 0.2f, 2}, true},
+        {"under every floor", {30, -40, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.SetActiveScene(world.CreateScene("House"));
+        GameObject::Create("Floor")->AddComponent<BoxCollider>();
+        GameObject* far = GameObject::Create("FarFloor");
+        far->transform()->SetPosition({60, -0.25f, 0});
+        far->AddComponent<BoxCollider>();
+        GameObject* thing = GameObject::Create("Toy");
+        thing->transform()->SetPosition({0, 1, 0});
+        thing->AddComponent<Interactable>();
+        playhouse::MonkeyInvariants invariants;
+        invariants.outOfReachSeconds = 1;
+        FrameLoop::Step(1.0f / 60);
+        ASSERT_EQ(invariants.Check(Time::frameCount()), "");
+        thing->transform()->SetPosition(c.at);
+        std::string breach;
+        for (int i = 0; i < 90 && breach.empty(); ++i) {
+            FrameLoop::Step(1.0f / 60);
+            breach = invariants.Check(Time::frameCount());
+        }
+        EXPECT_EQ(breach.find("has been out of reach for") != std::string::npos, c.breach) << breach;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "engine/tween/Tweens.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/SceneController.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
 using namespace interactiontest;
@@ -170,6 +172,76 @@ TEST_F(InteractableCore, AnObjectFallenOutOfTheHouseComesBackToItsStart) {
         }
         engine::Object::DestroyImmediate(p.interactable->gameObject());
     }
+}
+
+// A cookie thrown past the end of the house while the child changed rooms was
+// hidden with its room before its lost-object rule could bring it back, and
+// stayed out there, hidden, for as long as the child stayed away.
+TEST_F(InteractableCore, ARoomThatHidesSendsItsLostThingsBackToTheirStarts) {
+    world.BeginBatch();
+    GameObject* roomObject = GameObject::Create("Room");
+    auto* room = roomObject->AddComponent<RoomController>();
+    room->RoomNumber = 0; // the camera's place at x 0: things belong within a drag's reach of it
+    room->RoomView = GameObject::Create("View", roomObject->transform())->transform();
+    world.EndBatch();
+    engine::Transform* view = room->RoomView.get();
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool dragged, busy, comesBack;
+    };
+    const Case cases[] = {
+        {"fallen out of the house", {-9, -20, 2}, false, false, true},
+        {"dragged under the camera", {3, 1, -9.5f}, true, false, true},
+        {"in the next room's part", {12, 0.5f, 1}, false, false, true},
+        {"at the left of the picture", {-5, 0.5f, 1}, false, false, false},
+        {"off the bottom of the picture", {0, 0, -6}, false, false, true},
+        {"held by something", {2, -20, 0}, false, true, false},
+    };
+    auto start = [](std::size_t i) { return Vector3(-2.0f + static_cast<float>(i), 1, 0); };
+    std::vector<Parts> things;
+    for (std::size_t i = 0; i < std::size(cases); ++i) things.push_back(MakeInteractable(cases[i].name, start(i), view));
+    Frames(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Parts& p = things[i];
+        p.body->SetIsKinematic(true); // frozen where put
+        p.interactable->transform()->SetPosition(cases[i].at);
+        p.interactable->SetBusy(cases[i].busy);
+        engine::PointerEventData finger;
+        if (cases[i].dragged) p.drag->OnBeginDrag(finger);
+    }
+
+    room->OnRoomExited();
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Parts& p = things[i];
+        EXPECT_EQ(p.interactable->transform()->position(), cases[i].comesBack ? start(i) : cases[i].at);
+        EXPECT_FALSE(p.drag->IsDragging) << "the drag of a hidden thing ends";
+        if (cases[i].comesBack) {
+            EXPECT_FALSE(p.interactable->GetBusy());
+        }
+    }
+
+    // Let go of in another room's part while its own room is hidden (a
+    // character carried it there): back within a moment, though hidden.
+    Parts& carried = things[2];
+    carried.interactable->transform()->SetPosition({30, 0.5f, 1});
+    Seconds(RoomController::HiddenCheckSeconds + 0.05f);
+    EXPECT_EQ(carried.interactable->transform()->position(), start(2));
+
+    room->OnRoomEntered();
+    Frames(1);
+    EXPECT_NEAR((things[0].interactable->transform()->position() - start(0)).magnitude(), 0.0f, 0.05f)
+        << "and is there when the room shows";
+
+    // In sight, one thrown out of the room's part pops back after a while.
+    carried.body->SetIsKinematic(true);
+    carried.interactable->transform()->SetPosition({20, 0.5f, 1});
+    Seconds(Interactable::LostSeconds - 0.1f);
+    EXPECT_EQ(carried.interactable->transform()->position(), Vector3(20, 0.5f, 1)) << "not before its time";
+    Seconds(1.5f);
+    EXPECT_NEAR(carried.interactable->transform()->position().x, start(2).x, 0.01f);
 }
 
 } // namespace

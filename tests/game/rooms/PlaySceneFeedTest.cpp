@@ -12,6 +12,8 @@
 #include "engine/scene/StateDump.h"
 #include "engine/time/FrameLoop.h"
 #include "game/characters/Character.h"
+#include "game/interaction/Interactable.h"
+#include "game/interaction/InteractableDragAndDrop.h"
 #include "game/rooms/RoomController.h"
 #include "game/rooms/SceneController.h"
 #include "tests/game/interaction/TestRoomKits.h"
@@ -25,10 +27,10 @@ namespace {
 using testsupport::FindComponent;
 using testsupport::FindObject;
 
-/// The furnished play scene with Coco standing in the kitchen, put there the
-/// way characters join a room; data/scripts/PlaySceneFeed.json walks to the
-/// kitchen and holds the cookie from the table over her head.
-class PlaySceneFeed : public ::testing::Test {
+/// The furnished play scene. Run() stands Coco in the kitchen, the way
+/// characters join a room, and plays data/scripts/PlaySceneFeed.json: it
+/// walks to the kitchen and holds the cookie from the table over her head.
+class FurnishedPlayScene : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* source = std::getenv("PLAYHOUSE_SOURCE_DIR");
@@ -41,16 +43,21 @@ protected:
         engine::Application::ResetForTests();
     }
 
-    std::map<std::string, json> Run() {
+    /// The play scene as the game ships it, after its first frame.
+    SceneController* Load() {
         testroom::MakeKits(world);
-        json scene, script;
+        json scene;
         EXPECT_TRUE(engine::SceneLoader::ReadJsonFile(data + "/scenes/PlayScene.scene.json", scene));
         engine::Scene* play = world.CreateScene("PlayScene");
         EXPECT_TRUE(engine::SceneLoader::LoadInto(play, scene, "PlayScene"));
         world.SetActiveScene(play);
         engine::FrameLoop::Step(1.0f / 60);
+        return world.FindObjectOfType<SceneController>();
+    }
 
-        auto* controller = world.FindObjectOfType<SceneController>();
+    std::map<std::string, json> Run() {
+        SceneController* controller = Load();
+        json script;
         RoomController* kitchen = controller ? controller->GetRoom(1) : nullptr;
         Character* coco = nullptr;
         for (Character* c : world.FindObjectsOfType<Character>())
@@ -98,7 +105,7 @@ protected:
     std::string data;
 };
 
-TEST_F(PlaySceneFeed, CocoEatsTheKitchenCookieUntilItIsGoneAndItPopsInAgainOnTheTable) {
+TEST_F(FurnishedPlayScene, CocoEatsTheKitchenCookieUntilItIsGoneAndItPopsInAgainOnTheTable) {
     auto dumps = Run();
     ASSERT_FALSE(dumps.empty());
     const std::string cookie = "PlayScene:/Rooms/Room1/View/Props/Cookie";
@@ -129,6 +136,31 @@ TEST_F(PlaySceneFeed, CocoEatsTheKitchenCookieUntilItIsGoneAndItPopsInAgainOnThe
     for (int axis : {0, 1, 2})
         EXPECT_NEAR(position[axis].get<float>(), start[axis].get<float>(), 0.15f) << "back on the table, axis " << axis;
     EXPECT_EQ(Object(end, cookie + "/View/Stage0")["active"], true) << "whole again";
+}
+
+// A room sends back whatever of it its camera cannot show; a start out of
+// sight would make a thing jump back and forth for ever.
+TEST_F(FurnishedPlayScene, EveryThingStartsWithinItsRoomAndStaysPutWhenTheRoomHides) {
+    SceneController* controller = Load();
+    ASSERT_TRUE(controller);
+    int things = 0;
+    for (int n = 0; n < SceneController::RoomSlots; ++n) {
+        RoomController* room = controller->GetRoom(n);
+        if (!room || !room->RoomView) continue;
+        for (Interactable* thing : room->RoomView->gameObject()->GetComponentsInChildren<Interactable>(true)) {
+            SCOPED_TRACE(thing->gameObject()->name() + " of room " + std::to_string(n));
+            // A hidden cluster member has not started yet: it waits where it starts.
+            const engine::Vector3 start = thing->DragAndDrop() ? thing->DragAndDrop()->GetInitialPosition()
+                                                               : thing->transform()->position();
+            EXPECT_TRUE(SceneController::InRoomSight(n, start)) << start.x << ", " << start.y << ", " << start.z;
+            EXPECT_FALSE(Interactable::IsOutOfHouse(start));
+            const engine::Vector3 before = thing->transform()->position();
+            room->OnRoomExited();
+            EXPECT_EQ(thing->transform()->position(), before);
+            ++things;
+        }
+    }
+    EXPECT_GT(things, 20) << "the rooms are furnished";
 }
 
 } // namespace
