@@ -112,8 +112,8 @@ bool Game::Start() {
         Debug::LogError("The build list has no scenes");
         return false;
     }
-    // Sounds render on idle cores while the first scenes load; a scene that
-    // loads one before it is ready renders it itself.
+    // Sounds render on idle cores while the first scenes load; a clip played
+    // on a device before its sound is ready renders it itself.
     engine::SoundLibrary::RenderAhead();
     return engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single) != nullptr;
 }

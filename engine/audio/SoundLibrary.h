@@ -26,7 +26,8 @@ public:
     static bool RenderPath(std::string_view path, RenderedSound& out, std::string& error);
     /// The clip of a resource path, null when there is no such recipe (an
     /// invalid recipe is logged as an error once per world). Takes what was
-    /// rendered ahead, else renders it here.
+    /// rendered ahead; else the clip comes with its length and channels and
+    /// renders (or takes from the workers) its samples when first read.
     static std::unique_ptr<AudioClip> Make(std::string_view path);
     /// Starts rendering every recipe of the folder on `threads` workers (0:
     /// two, or one on two cores) at the lowest priority, and returns at once:

@@ -38,9 +38,12 @@ SoundRenderQueue::SoundRenderQueue(std::vector<std::string> paths, int workers, 
         threads.emplace_back([this, background] { Work(background); });
 }
 
-SoundRenderQueue::~SoundRenderQueue() {
+SoundRenderQueue::~SoundRenderQueue() { Stop(); }
+
+void SoundRenderQueue::Stop() {
     stopping = true;
     for (auto& t : threads) t.join();
+    threads.clear();
 }
 
 void SoundRenderQueue::Work(bool background) {

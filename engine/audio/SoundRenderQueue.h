@@ -49,6 +49,9 @@ public:
     void RenderAll();
     /// Takes every failed result that is done: (path, error) pairs in queue order.
     std::vector<std::pair<std::string, std::string>> TakeFailures();
+    /// Lets each worker finish the sound in hand and joins them; Take
+    /// renders whatever is left on the calling thread from then on.
+    void Stop();
     /// Done and not taken yet.
     int readyCount() const;
     /// Null for a path not queued.
