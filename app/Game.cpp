@@ -112,8 +112,9 @@ bool Game::Start() {
         Debug::LogError("The build list has no scenes");
         return false;
     }
-    // Every sound is rendered up front, on all cores, so no scene waits for one.
-    engine::SoundLibrary::Preload();
+    // Sounds render on idle cores while the first scenes load; a clip played
+    // on a device before its sound is ready renders it itself.
+    engine::SoundLibrary::RenderAhead();
     return engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single) != nullptr;
 }
 

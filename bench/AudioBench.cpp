@@ -1,5 +1,5 @@
 // Rendering the synthesised sounds of data/sounds: per clip, and all of them
-// the way the game does it at start (Preload on worker threads).
+// at once on every core (Preload).
 #include <algorithm>
 #include <cstdio>
 #include <string>

@@ -100,8 +100,9 @@ void AudioMixer::Render(std::int64_t frames) {
 }
 
 void AudioMixer::RenderBlock(int frames) {
-    const bool wantSamples = device || monitor;
-    float* out = wantSamples ? scratch.data() : nullptr;
+    // The null output reads no samples, so a deferred clip played there is
+    // never rendered: a device that plays nothing does not need them.
+    float* out = wantsSamples() ? scratch.data() : nullptr;
     if (out) std::fill_n(out, static_cast<std::size_t>(frames) * AudioOutput::Channels, 0.0f);
     if (!AudioListener::pause) {
         const float master = listenerCount > 0 ? std::clamp(AudioListener::volume, 0.0f, 1.0f) : 0.0f;

@@ -35,6 +35,9 @@ public:
     std::int64_t framesMixed() const { return mixed; }
     std::int64_t framesDropped() const;
     void SetMonitor(std::function<void(const float*, int)> m) { monitor = std::move(m); }
+    /// The mix reads clip samples: a device or a monitor is open. Without
+    /// either, playing only moves time on by the clip's length.
+    bool wantsSamples() const { return device || monitor; }
 
     void Add(AudioSource* source);
     void Remove(AudioSource* source);

@@ -52,6 +52,7 @@ void AudioSource::Play() {
         RefreshShownTime();
         return;
     }
+    Ready(c);
     if (playing || started != c || cursor >= EndOf(c)) cursor = 0;
     started = c;
     playing = true;
@@ -81,6 +82,7 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
                           (gameObject() ? gameObject()->name() : std::string("?")) + "'");
         return;
     }
+    Ready(oneShot);
     OneShot* slot = nullptr;
     for (auto& s : shots)
         if (!s.active) {
@@ -122,6 +124,12 @@ void AudioSource::SetTimeSamples(int frame) {
     cursor = static_cast<std::uint64_t>(std::clamp(frame, 0, c->samples() - 1)) << 32;
     if (!playing) started = c;
     RefreshShownTime();
+}
+
+void AudioSource::Ready(const AudioClip* c) const {
+    // Rendered here, before the mix reads it (all on the world's thread; the
+    // device's callback only ever sees mixed blocks).
+    if (mixer && mixer->wantsSamples()) c->LoadData();
 }
 
 void AudioSource::RefreshShownTime() { shownTime = time(); }

@@ -73,6 +73,8 @@ private:
         bool active = false;
     };
 
+    /// Loads a deferred clip's samples when the output will read them.
+    void Ready(const AudioClip* c) const;
     void RefreshShownTime();
     void Finished();
 

@@ -678,45 +678,92 @@ double SoundSynth::NoteFrequency(const std::string& note) {
     return 440.0 * std::exp2((midi - 69) / 12.0);
 }
 
-bool SoundSynth::Render(const Json& recipe, std::uint32_t seed, RenderedSound& out, std::string& error) {
+namespace {
+
+/// A checked recipe: every voice placed, nothing rendered yet.
+struct Plan {
+    Context c;
+    int channels = 1;
+    bool loop = false;
+    double peak = 0.8, fade = 0.003;
+};
+
+/// Reads and checks the whole recipe; throws Fail, naming the layer in `where`.
+Plan Parse(const Json& recipe, std::uint32_t seed, std::string& where) {
+    if (!recipe.is_object()) throw Fail("a recipe is a JSON object");
+    CheckKeys(recipe, {"length", "channels", "loop", "tempo", "peak", "fade", "seed", "layers", "about"});
+    if (!recipe.contains("length")) throw Fail("needs a \"length\" in seconds");
+    Plan plan;
+    Context& c = plan.c;
+    c.length = Number(recipe["length"], "length", 0.01, MaxLength);
+    c.frames = static_cast<int>(std::lround(c.length * Rate));
+    if (recipe.contains("tempo")) c.tempo = Number(recipe["tempo"], "tempo", 20, 1200);
+    c.beat = 60.0 / c.tempo;
+    c.seed = recipe.contains("seed") ? static_cast<std::uint32_t>(Number(recipe["seed"], "seed", 0, 4294967295.0)) : seed;
+    plan.channels = recipe.contains("channels") ? static_cast<int>(Number(recipe["channels"], "channels", 1, 2)) : 1;
+    if (recipe.contains("loop") && !recipe["loop"].is_boolean()) throw Fail("loop: expected true or false");
+    plan.loop = recipe.contains("loop") && recipe["loop"].get<bool>();
+    if (recipe.contains("peak")) plan.peak = Number(recipe["peak"], "peak", 0, 1);
+    if (recipe.contains("fade")) plan.fade = Number(recipe["fade"], "fade", 0, 1);
+    if (!recipe.contains("layers") || !recipe["layers"].is_array() || recipe["layers"].empty())
+        throw Fail("needs a non-empty \"layers\" list");
+    for (std::size_t i = 0; i < recipe["layers"].size(); ++i) {
+        where = "layers[" + std::to_string(i) + "]: ";
+        c.layer = i;
+        ReadLayer(recipe["layers"][i], c);
+    }
+    where.clear();
+    for (const Voice& v : c.voices)
+        if (std::lround(v.at * Rate) >= c.frames) { // a sequence longer than its clip is a mistake in the recipe
+            std::ostringstream s;
+            s << "layers[" << v.layer << "]: a sound starts at " << v.at << " s, after the end";
+            throw Fail(s.str());
+        }
+    return plan;
+}
+
+void Describe(const Plan& plan, RenderedSound& out) {
+    out.channels = plan.channels;
+    out.frames = plan.c.frames;
+    out.loop = plan.loop;
+}
+
+/// Runs `body(where)`; a fault it throws empties `out` and becomes `error`,
+/// led by the layer `where` names.
+template <class Body>
+bool Checked(RenderedSound& out, std::string& error, Body body) {
     out = RenderedSound{};
     std::string where;
     try {
-        if (!recipe.is_object()) throw Fail("a recipe is a JSON object");
-        CheckKeys(recipe, {"length", "channels", "loop", "tempo", "peak", "fade", "seed", "layers", "about"});
-        if (!recipe.contains("length")) throw Fail("needs a \"length\" in seconds");
-        Context c;
-        c.length = Number(recipe["length"], "length", 0.01, MaxLength);
-        c.frames = static_cast<int>(std::lround(c.length * Rate));
-        if (recipe.contains("tempo")) c.tempo = Number(recipe["tempo"], "tempo", 20, 1200);
-        c.beat = 60.0 / c.tempo;
-        c.seed = recipe.contains("seed") ? static_cast<std::uint32_t>(Number(recipe["seed"], "seed", 0, 4294967295.0)) : seed;
-        const int channels = recipe.contains("channels") ? static_cast<int>(Number(recipe["channels"], "channels", 1, 2)) : 1;
-        const bool loop = recipe.contains("loop") ? recipe["loop"].is_boolean() && recipe["loop"].get<bool>() : false;
-        if (recipe.contains("loop") && !recipe["loop"].is_boolean()) throw Fail("loop: expected true or false");
-        const double peak = recipe.contains("peak") ? Number(recipe["peak"], "peak", 0, 1) : 0.8;
-        const double fade = recipe.contains("fade") ? Number(recipe["fade"], "fade", 0, 1) : 0.003;
-        if (!recipe.contains("layers") || !recipe["layers"].is_array() || recipe["layers"].empty())
-            throw Fail("needs a non-empty \"layers\" list");
-        for (std::size_t i = 0; i < recipe["layers"].size(); ++i) {
-            where = "layers[" + std::to_string(i) + "]: ";
-            c.layer = i;
-            ReadLayer(recipe["layers"][i], c);
-        }
-        where.clear();
+        body(where);
+        return true;
+    } catch (const Fail& f) {
+        error = where + f.message;
+    } catch (const Json::exception& e) {
+        error = where + e.what();
+    }
+    out = RenderedSound{};
+    return false;
+}
 
-        out.channels = channels;
-        out.frames = c.frames;
-        out.loop = loop;
+} // namespace
+
+bool SoundSynth::Measure(const Json& recipe, RenderedSound& out, std::string& error) {
+    return Checked(out, error, [&](std::string& where) { Describe(Parse(recipe, 1, where), out); });
+}
+
+bool SoundSynth::Render(const Json& recipe, std::uint32_t seed, RenderedSound& out, std::string& error) {
+    return Checked(out, error, [&](std::string& where) {
+        const Plan plan = Parse(recipe, seed, where);
+        const Context& c = plan.c;
+        const int channels = plan.channels;
+        const bool loop = plan.loop;
+        const double peak = plan.peak, fade = plan.fade;
+        Describe(plan, out);
         out.samples.assign(static_cast<std::size_t>(c.frames) * channels, 0.0f);
         thread_local std::vector<float> scratch;
         for (const Voice& v : c.voices) {
             const long start = std::lround(v.at * Rate);
-            if (start >= c.frames) { // a sequence longer than its clip is a mistake in the recipe
-                std::ostringstream s;
-                s << "layers[" << v.layer << "]: a sound starts at " << v.at << " s, after the end";
-                throw Fail(s.str());
-            }
             const double hold = v.dur >= 0 ? v.dur : std::max(0.0, c.length - v.at - v.env.release);
             const long used = loop ? c.frames : c.frames - start; // what is mixed into the clip
             RenderVoice(v, hold, used, scratch);
@@ -760,14 +807,7 @@ bool SoundSynth::Render(const Json& recipe, std::uint32_t seed, RenderedSound& o
                 }
             }
         }
-        return true;
-    } catch (const Fail& f) {
-        error = where + f.message;
-    } catch (const Json::exception& e) {
-        error = where + e.what();
-    }
-    out = RenderedSound{};
-    return false;
+    });
 }
 
 } // namespace engine

@@ -26,6 +26,10 @@ public:
     /// the same samples.
     static bool Render(const nlohmann::json& recipe, std::uint32_t seed, RenderedSound& out, std::string& error);
 
+    /// Checks a recipe as Render does, all but its loudness, and gives its
+    /// frames, channels and loop without rendering: `out.samples` stays empty.
+    static bool Measure(const nlohmann::json& recipe, RenderedSound& out, std::string& error);
+
     /// "A4" → 440, "C#5", "Bb3"; 0 for text that is not a note.
     static double NoteFrequency(const std::string& note);
 };

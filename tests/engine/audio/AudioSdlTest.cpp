@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundLibrary.h"
+#include "engine/scene/Resources.h"
 #include "tests/engine/audio/AudioFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -63,6 +65,31 @@ TEST_F(AudioSdl, PlayedSoundReachesTheDevice) {
     // About 0.3 s of the tone, both channels, apart from the silence around it.
     EXPECT_GT(loud, static_cast<std::size_t>(0.2 * audiotest::Rate * 2));
     EXPECT_GT(sum, 0.0);
+}
+
+TEST_F(AudioSdl, ASoundLibraryClipIsRenderedWhenPlayedOnTheDevice) {
+    testsupport::TempDir dir;
+    const std::string file = dir / "out.raw";
+    EnvSet driver("SDL_AUDIODRIVER", "disk");
+    EnvSet target("SDL_DISKAUDIOFILE", file);
+
+    AudioClip* clip = Resources::Load<AudioClip>("Sounds/OnTapSound");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_FALSE(clip->dataLoaded());
+    ASSERT_EQ(AudioOutput::Open(AudioOutputKind::Sdl), AudioOutputKind::Sdl);
+    AudioSource* s = Source(clip);
+    s->Play();
+    EXPECT_TRUE(clip->dataLoaded()); // before the first block is mixed
+    FrameLoop::RunSeconds(clip->length() + 0.05f, 1.0f / 60.0f);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(AudioOutput::Drain(3.0f));
+    AudioOutput::Close();
+
+    const std::string bytes = testsupport::ReadFile(file);
+    const auto* samples = reinterpret_cast<const float*>(bytes.data());
+    float peak = 0;
+    for (std::size_t i = 0; i < bytes.size() / sizeof(float); ++i) peak = std::max(peak, std::fabs(samples[i]));
+    EXPECT_GT(peak, 0.1f);
 }
 
 } // namespace

@@ -66,6 +66,13 @@ TEST(AudioSynthRecipe, RejectsFaultyRecipesNamingTheKey) {
         EXPECT_FALSE(SoundSynth::Render(Json::parse(text), 1, out, error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
         EXPECT_TRUE(out.samples.empty());
+        // Measuring checks all of it but the loudness, which takes a render.
+        std::string measured;
+        const bool quiet = std::string_view(expected) == "renders silence";
+        EXPECT_EQ(SoundSynth::Measure(Json::parse(text), out, measured), quiet);
+        if (!quiet) {
+            EXPECT_EQ(measured, error);
+        }
     }
 }
 
