@@ -4,7 +4,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${PLAYHOUSE_BUILD_DIR:-$ROOT/build}"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${PLAYHOUSE_JOBS:-$(nproc 2>/dev/null || echo 2)}" # PLAYHOUSE_JOBS on a shared machine
 
 ensure_packages() {
     local missing=() pkg

@@ -217,11 +217,13 @@ bool Builder::BuildObject(const Json& j, Transform* parent, GameObject** out) {
             return Fail("only a prefab instance has overrides");
         }
         // A transform kind in the component list replaces the plain Transform.
+        // The first one is the object's; a later entry of another kind is
+        // reported by ApplyComponents as not being the object's transform.
         Transform* tf = nullptr;
         const ComponentType* tfType = nullptr;
         if (const Json* comps = Member(j, "components"); comps && comps->is_array())
-            for (const Json& c : *comps)
-                if (const Json* type = c.is_object() ? Member(c, "type") : nullptr; type && type->is_string())
+            for (auto c = comps->begin(); !tf && c != comps->end(); ++c)
+                if (const Json* type = c->is_object() ? Member(*c, "type") : nullptr; type && type->is_string())
                     if (const ComponentType* t = ComponentRegistry::Find(type->get_ref<const std::string&>());
                         t && t->isTransform && t->create && t != &ComponentTypeOf<Transform>()) {
                         tf = static_cast<Transform*>(t->create());

@@ -39,12 +39,23 @@ public:
     std::vector<bool> Flags;
 };
 
+/// A transform kind that counts its live instances, to show none is lost.
+class CountedTransform : public Transform {
+public:
+    static void Fields(FieldTable<CountedTransform>& t) { t.Field("Tag", &CountedTransform::Tag); }
+    CountedTransform() { ++alive; }
+    ~CountedTransform() override { --alive; }
+    static inline int alive = 0;
+    int Tag = 0;
+};
+
 /// A data folder of its own, with a build list of three scenes.
 class SceneFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::RegisterTestComponents();
         ComponentRegistry::Register<Bounded>("Bounded");
+        ComponentRegistry::Register<CountedTransform>("CountedTransform");
         Recorder::journal.clear();
         setenv("PLAYHOUSE_DATA", data.path.c_str(), 1);
         Application::ResetForTests();
@@ -200,10 +211,45 @@ const BadScene BadScenes[] = {
      "bad.scene.json: object 'A/B', component Bounded, field 'Slot': slot 2 is beyond the 2 of the pool"},
     {"BadFlag", R"({"objects": [{"name": "A", "components": [{"type": "Bounded", "fields": {"Flags": [true, 1]}}]}]})",
      "field 'Flags': [1]: expected true or false, got number"},
+    {"SecondTransformKind", R"({"objects": [{"name": "A", "components": [{"type": "CountedTransform"}, {"type": "RectTransform"}]}]})",
+     "object 'A', component RectTransform: the object's transform is not a RectTransform"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, SceneBadInput, ::testing::ValuesIn(BadScenes),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneFiles, ATransformKindListedTwiceMakesOneTransform) {
+    // Each entry sets its fields on the one transform; no second one is
+    // made and dropped, on a root or a child, whether the load holds or fails.
+    struct Case {
+        const char* name;
+        const char* json;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"root", R"({"objects": [{"name": "A", "components": [
+            {"type": "CountedTransform", "fields": {"Tag": 1}}, {"type": "CountedTransform", "fields": {"Tag": 2}}]}]})", true},
+        {"child", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+            {"type": "CountedTransform", "fields": {"Tag": 1}}, {"type": "CountedTransform", "fields": {"Tag": 2}}]}]}]})", true},
+        {"then another kind", R"({"objects": [{"name": "A", "components": [
+            {"type": "CountedTransform"}, {"type": "CountedTransform"}, {"type": "RectTransform"}]}]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = world.CreateScene(c.name);
+        LogCapture log;
+        ASSERT_EQ(SceneLoader::LoadInto(scene, Json::parse(c.json), "twice.json"), c.loads);
+        EXPECT_EQ(CountedTransform::alive, c.loads ? 1 : 0);
+        if (!c.loads) continue;
+        GameObject* root = scene->GetRootGameObjects()[0];
+        GameObject* go = root->transform()->childCount() ? root->transform()->GetChild(0)->gameObject() : root;
+        auto* tf = dynamic_cast<CountedTransform*>(go->transform());
+        ASSERT_NE(tf, nullptr);
+        EXPECT_EQ(tf->Tag, 2);
+        Object::DestroyImmediate(root);
+        EXPECT_EQ(CountedTransform::alive, 0);
+    }
+}
 
 TEST_F(SceneFiles, PrefabInstancesWithOverridesAndInstantiate) {
     data.Write("resources/Props/Cup.json", R"({"type": "Prefab", "object": {
