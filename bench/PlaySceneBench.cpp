@@ -48,14 +48,18 @@ bool Load(World& world, const std::string& name) {
 }
 
 /// Every room `copies - 1` more times far to the right of the house, each copy
-/// on its own floor; a copy's view shows when the original's does.
+/// on its own floor; a copy's view shows when the original's does. A copy is
+/// numbered past the house's rooms: with no camera place of its own, its
+/// things are not lost for lying out of the house camera's picture.
 void CloneRooms(SceneController& controller, int copies) {
+    int number = static_cast<int>(SceneController::ArrivalSlot.size());
     for (int room = 0; room < 6; ++room) {
         RoomController* original = controller.GetRoom(room);
         for (int c = 1; c < copies; ++c) {
             GameObject* copy = Instantiate(original->gameObject(), original->transform()->parent());
             const Vector3 at = original->transform()->position();
             copy->transform()->SetPosition({at.x + 200.0f * static_cast<float>(c), at.y, at.z});
+            copy->GetComponent<RoomController>()->RoomNumber = number++;
         }
     }
 }
@@ -74,7 +78,7 @@ void StepPhysicsAlone(Rigidbody& cookie, const std::vector<Vector3>& path, bench
 struct Run {
     bench::Samples frame, components, tweens, physics, rest, physicsAlone;
     long long interactables = 0;
-    int dynamicBodies = 0, awakeBodies = 0;
+    int dynamicBodies = 0, awakeBodies = 0, busy = 0;
 };
 
 bool Measure(int copies, Run& out) {
@@ -160,7 +164,10 @@ bool Measure(int copies, Run& out) {
         std::fprintf(stderr, "the drag ended while measuring\n");
         return false;
     }
-    for (Interactable* it : world.FindObjectsOfType<Interactable>()) out.interactables += it->gameObject()->activeInHierarchy();
+    for (Interactable* it : world.FindObjectsOfType<Interactable>()) {
+        out.interactables += it->gameObject()->activeInHierarchy();
+        out.busy += it->GetBusy(); // held, stored or popping back: a churn of returns shows here
+    }
     for (Rigidbody* rb : world.FindObjectsOfType<Rigidbody>()) out.dynamicBodies += !rb->isKinematic();
     out.awakeBodies = Physics::awakeBodyCount();
     StepPhysicsAlone(*cookieBody, path, out.physicsAlone);
@@ -185,6 +192,7 @@ int main() {
         bench::PrintResult(name, Frames, frame,
                            bench::Extras()
                                .Add("interactables_active", run.interactables)
+                               .Add("interactables_busy", run.busy)
                                .Add("dynamic_bodies", run.dynamicBodies)
                                .Add("awake_bodies", run.awakeBodies)
                                .Add("components_median_us", run.components.Stats().median)

@@ -77,13 +77,17 @@ void Interactable::Start() {
 }
 
 void Interactable::Update() {
+    // A look now and then is enough for a rule counted in seconds, and the
+    // picture test is not free for every thing of a room on every frame.
+    const float now = engine::Time::time();
+    if (now < nextLostLook) return;
+    nextLostLook = now + LostLookSeconds;
     // Whatever holds a busy object (a hand, a shelf, a respawn) answers for it.
     // A held thing is in the child's hand, wherever the finger went.
     if (isBusy || !dragAndDrop || dragAndDrop->IsDragging || !IsLost()) {
         lostSince = -1;
         return;
     }
-    const float now = engine::Time::time();
     if (lostSince < 0) lostSince = now;
     if (now - lostSince < LostSeconds) return;
     lostSince = -1;

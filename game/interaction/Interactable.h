@@ -55,6 +55,8 @@ public:
     }
     /// Seconds spent out there before it comes back.
     static constexpr float LostSeconds = 2;
+    /// Seconds between two looks at whether it is lost.
+    static constexpr float LostLookSeconds = 0.1f;
     /// Out of the house, or off the screen of its room's camera at each of
     /// the room's places: where the child would not find it again.
     bool IsLost() const;
@@ -115,5 +117,6 @@ private:
     bool isBusy = false;
     std::int32_t oldLayer = 0;
     bool useGravityOnStart = true;
-    float lostSince = -1; ///< game time it went below the floors, -1 while above
+    float lostSince = -1;   ///< game time it was first seen lost, -1 while it is not
+    float nextLostLook = 0; ///< game time of the next look
 };
