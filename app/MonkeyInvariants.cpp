@@ -15,6 +15,7 @@
 #include "game/characters/CaptureCharacter.h"
 #include "game/characters/Character.h"
 #include "game/interaction/Interactable.h"
+#include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWearable.h"
 #include "game/interaction/ReceiverStorable.h"
@@ -182,13 +183,18 @@ std::string MonkeyInvariants::CheckStorage() {
 namespace {
 /// A thing that belongs to a room's view shows only with its room: it is
 /// within reach when the room camera, at one of the room's places, has it
-/// on the screen. Anything else (characters, a scene without rooms) is.
-/// The game brings such things back after a while; this watches that it does.
+/// on the screen. A character belongs to the room it is listed in and must
+/// be in that room's picture too, unless a finger, a seat or the dock holds
+/// it. Anything else (a scene without rooms) is in sight. The game brings
+/// such things back after a while; this watches that it does.
 bool InSightOfItsRoom(const Interactable& thing) {
+    if (const Character* c = thing.InteractableCharacter()) {
+        const InteractableDragAndDrop* drag = thing.DragAndDrop();
+        if (c->isCharacterInDock || c->IsCaptured || (drag && drag->IsDragging)) return true;
+        return SceneController::InRoomSight(c->ActualRoomNumber, thing.SightPoint());
+    }
     const RoomController* room = thing.GetComponentInParent<RoomController>();
-    if (!room || !room->RoomView || thing.InteractableCharacter() ||
-        !thing.transform()->IsChildOf(room->RoomView.get()))
-        return true;
+    if (!room || !room->RoomView || !thing.transform()->IsChildOf(room->RoomView.get())) return true;
     return SceneController::InRoomSight(room->RoomNumber, thing.transform()->position());
 }
 } // namespace
@@ -230,7 +236,8 @@ std::string MonkeyInvariants::CheckReach(float now) {
             continue;
         }
         const float since = r.outSince.emplace(id, now).first->second;
-        if (now - since > outOfReachSeconds)
+        const float allowed = i->InteractableCharacter() ? characterOutOfSightSeconds : outOfReachSeconds;
+        if (now - since > allowed)
             return PathOf(i) + " has been out of reach for " + std::to_string(static_cast<int>(now - since)) +
                    " s at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
     }

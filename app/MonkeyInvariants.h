@@ -22,6 +22,9 @@ public:
     /// How long an interactable may be out of reach, in seconds (thrown
     /// things fly a while, and the game brings a lost one back in less).
     float outOfReachSeconds = 8;
+    /// How long a character may be out of its room's picture while nothing
+    /// holds it: the game's lost-thing time, its look interval and its pop.
+    float characterOutOfSightSeconds = 3;
     /// The heap may grow this much over what the same scenes held once the
     /// first minute had passed.
     std::size_t heapGrowthBytes = 64u << 20;

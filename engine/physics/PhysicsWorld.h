@@ -122,6 +122,20 @@ public:
         body->setUserIndex3(-1);
         btCollisionWorld::removeCollisionObject(body);
     }
+
+protected:
+    /// The solver's answer, with the push limits of Rigidbody applied to the
+    /// bodies that touch a limited one (PhysicsWorldPushLimit.cpp).
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+private:
+    struct Limited {
+        btRigidBody* body;
+        btVector3 before; // origin before the solver
+        float speed;
+    };
+    std::vector<Limited> limited;
+    std::vector<std::pair<btRigidBody*, btRigidBody*>> touching;
 };
 
 

@@ -81,6 +81,11 @@ void Rigidbody::SetSleepThreshold(float value) {
     }
 }
 
+void Rigidbody::SetPushLimit(float speed, bool includingSelf) {
+    pushSpeed = std::max(speed, 0.0f);
+    pushSelf = includingSelf;
+}
+
 Vector3 Rigidbody::velocity() const {
     if (!body) return startVelocity;
     return Simulated(body) ? FromBt(body->object->getLinearVelocity()) : Vector3::zero();

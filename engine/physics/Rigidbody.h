@@ -76,6 +76,7 @@ public:
         t.Field("collisionDetectionMode", &Rigidbody::detectionMode);
         t.Field("constraints", &Rigidbody::frozen);
         t.Field("sleepThreshold", &Rigidbody::sleepSpeed);
+        t.State("pushLimit", &Rigidbody::pushSpeed);
     }
 
     float mass() const { return massKg; }
@@ -101,6 +102,14 @@ public:
     /// body falls asleep; 0 keeps it awake.
     float sleepThreshold() const { return sleepSpeed; }
     void SetSleepThreshold(float value);
+    /// m/s: the dynamic bodies this one touches, and those they touch in
+    /// turn, move at most this fast, also while an overlap is pushed apart,
+    /// so a body swung at speed shoves its neighbours instead of hurling
+    /// them. With `includingSelf` this body is held to it as well while it
+    /// touches one of them. 0 (the default) leaves contacts alone.
+    void SetPushLimit(float speed, bool includingSelf = false);
+    float pushLimit() const { return pushSpeed; }
+    bool pushLimitIncludesSelf() const { return pushSelf; }
 
     /// World-space linear velocity, m/s.
     Vector3 velocity() const;
@@ -141,6 +150,8 @@ private:
     CollisionDetectionMode detectionMode = CollisionDetectionMode::Discrete;
     RigidbodyConstraints frozen = RigidbodyConstraints::None;
     float sleepSpeed = 0.8f;
+    float pushSpeed = 0.0f;
+    bool pushSelf = false;
 
     physics_detail::Body* body = nullptr;
     Vector3 startVelocity, startAngularVelocity; // set before the body exists

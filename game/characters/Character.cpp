@@ -1,15 +1,23 @@
 #include "game/characters/Character.h"
 
+#include <array>
+#include <cmath>
+
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Random.h"
 #include "game/characters/CaptureCharacter.h"
 #include "game/characters/CharacterPose.h"
 #include "game/characters/CharacterSelectionButton.h"
+#include "game/characters/CharacterSelectionDock.h"
+#include "game/characters/CharacterSelectionDockSlider.h"
 #include "game/interaction/Interactable.h"
+#include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableWearable.h"
 #include "game/rooms/SceneController.h"
 #include "kit/SceneSound.h"
@@ -255,4 +263,66 @@ void Character::MoveToNewRoom(int newRoom) {
             if (RoomController* current = scene->GetActualRoom()) current->OnCharacterJoined(this);
         }
     ActualRoomNumber = newRoom;
+}
+
+// Lost ------------------------------------------------------------------------
+
+namespace {
+/// Nobody stands there: no other character near it (one may be on its way
+/// there, placed this frame), no other body's solid collider where it would stand.
+bool PlaceIsFree(const Character& self, const Vector3& feet) {
+    if (engine::World* world = engine::World::TryCurrent())
+        for (const Character* other : world->FindObjectsOfType<Character>()) {
+            const Vector3 d = other->transform()->position() - feet;
+            if (other != &self && d.x * d.x + d.z * d.z < 0.8f * Character::ReturnSpacing * Character::ReturnSpacing)
+                return false;
+        }
+    std::array<engine::Collider*, 16> hits{};
+    const int n = engine::Physics::OverlapSphereNonAlloc(feet + Vector3(0, Character::SightHeight, 0), 0.5f, hits);
+    const engine::Rigidbody* own = self.interactableValue() ? self.interactableValue()->Rigidbody.get() : nullptr;
+    for (int i = 0; i < n; ++i) {
+        const engine::Collider* c = hits[static_cast<std::size_t>(i)];
+        if (c && !c->isTrigger() && c->attachedRigidbody() && c->attachedRigidbody() != own) return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Character::ReturnToItsRoom() {
+    SceneController* scene = SceneController::instance();
+    ::Interactable* self = interactable.get();
+    if (!scene || !self || !scene->HasRoom(ActualRoomNumber)) return false;
+    if (ActualRoomNumber != scene->GetActualRoomNumber()) {
+        // Out of the picture anyway: it waits in the dock, as every
+        // character of another room does while the dock is open.
+        CharacterSelectionButton* button = selectionButton.get();
+        if (!button) return false;
+        CharacterSelectionDock* dock = scene->CharacterSelection.get();
+        if (dock && dock->slider && dock->slider->dockOpened) dock->AddCharacterToDock(this, 0);
+        else button->Park();
+        return true;
+    }
+    // The room's camera place nearest the camera: the one it shows, or is
+    // moving to.
+    const engine::Camera* camera = engine::Camera::main();
+    const float cameraX = camera ? camera->transform()->position().x : 0.0f;
+    float x = SceneController::ArrivalX(ActualRoomNumber);
+    if (const float pan = SceneController::PanX(ActualRoomNumber);
+        !std::isnan(pan) && std::fabs(pan - cameraX) < std::fabs(x - cameraX))
+        x = pan;
+    const float y = self->DragAndDrop() ? self->DragAndDrop()->GetInitialPosition().y : 0.0f;
+    Vector3 place(x, y, ReturnDepth);
+    // From the middle outwards, the first place where it lands on nobody.
+    for (int step = 0; step < 7; ++step) {
+        const float side = static_cast<float>((step + 1) / 2) * ((step % 2) ? -1.0f : 1.0f);
+        const Vector3 candidate(x + side * ReturnSpacing, y, ReturnDepth);
+        if (PlaceIsFree(*this, candidate)) {
+            place = candidate;
+            break;
+        }
+    }
+    // There at once, shrunk away out of sight, so the next lost one sees the place taken.
+    self->DieAndRespawnAt(place);
+    transform()->SetPosition(place);
+    return true;
 }

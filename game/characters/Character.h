@@ -25,6 +25,13 @@ class Character : public engine::Component {
 public:
     static void Fields(engine::FieldTable<Character>& t);
 
+    /// Height of the middle of the body over the feet: what the child sees of it.
+    static constexpr float SightHeight = 0.8f;
+    /// Where in front of the camera a lost character comes back, and how
+    /// far apart the places tried side by side are.
+    static constexpr float ReturnDepth = -3.0f;
+    static constexpr float ReturnSpacing = 0.9f;
+
     ::CharacterName CharacterName = ::CharacterName::COCO;
     engine::Ref<engine::Transform> HeadPivot;
     engine::Ref<engine::Transform> LeftHandPivot;
@@ -88,6 +95,10 @@ public:
     /// Leaves the room it was listed in for the room the camera shows (a
     /// capture point holding it lets go first); `newRoom` is that room's number.
     void MoveToNewRoom(int newRoom);
+    /// A character lost out of its room's picture comes back: into a free
+    /// place in front of the camera when its room is the one shown, else
+    /// into its dock button. False in a house without that room.
+    bool ReturnToItsRoom();
 
     /// The slot's item, detector, receiver; null for NONE.
     engine::Ref<InteractableWearable>* Slot(CharacterBodyPart bodyPart);

@@ -37,6 +37,8 @@ public:
     /// The view and the touch area, and the button's own object.
     void SetButtonEnabled(bool isEnabled);
     void SetCharacterInDock();
+    /// Parks the character in this button, out of the room it was listed in.
+    void Park();
     /// Parks the character and drops the view in from above.
     void AddCharacterToButton();
     /// Parks the character and raises the view from below after `delay` seconds.
@@ -51,7 +53,6 @@ private:
     void GoToEdge(int direction, bool useTransition);
     void GoToCenter(bool useTransition);
     void MoveViewX(float x, bool useTransition);
-    void Park();
 
     bool animating = false;
     bool visibleOnScreen = false;

@@ -92,6 +92,8 @@ void Interactable::Update() {
     if (now - lostSince < LostSeconds) return;
     lostSince = -1;
     if (Rigidbody && !Rigidbody->isKinematic()) Rigidbody->SetVelocity(Vector3::zero());
+    // A character goes back to its own room, not to where the house started it.
+    if (character && character->ReturnToItsRoom()) return;
     DieAndRespawn();
 }
 
@@ -147,20 +149,29 @@ void Interactable::Die() {
 }
 
 void Interactable::DieAndRespawn() {
+    if (dragAndDrop) DieAndRespawnAt(dragAndDrop->GetInitialPosition());
+    else DieAndRespawnAt(transform()->position());
+}
+
+void Interactable::DieAndRespawnAt(const Vector3& at) {
     Die();
     gameObject()->SetActive(true);
-    if (!View) return Respawn();
+    if (!View) return RespawnAt(at);
     engine::Ref<Interactable> self(this);
-    Tweens::DOScale(View->transform(), Vector3::zero(), 0.2f).OnComplete([self] {
-        if (self) self->Respawn();
+    Tweens::DOScale(View->transform(), Vector3::zero(), 0.2f).OnComplete([self, at] {
+        if (self) self->RespawnAt(at);
     });
 }
 
 void Interactable::Respawn() {
+    if (dragAndDrop) RespawnAt(dragAndDrop->GetInitialPosition());
+}
+
+void Interactable::RespawnAt(const Vector3& at) {
     ::InteractableDragAndDrop* drag = dragAndDrop.get();
     if (!drag) return;
     gameObject()->SetActive(true);
-    transform()->SetPosition(drag->GetInitialPosition());
+    transform()->SetPosition(at);
     if (!View) return AfterRespawn();
     Transform* view = View->transform();
     view->SetLocalEulerAngles(drag->GetViewInitialRotation());
@@ -189,9 +200,18 @@ void Interactable::AfterRespawn() {
     isBusy = false;
 }
 
+Vector3 Interactable::SightPoint() const {
+    const Vector3 at = transform()->position();
+    return character ? at + Vector3(0, Character::SightHeight, 0) : at;
+}
+
 bool Interactable::IsLost() const {
     const Vector3 at = transform()->position();
-    return IsOutOfHouse(at) || (homeRoom && !SceneController::InRoomSight(homeRoom->RoomNumber, at));
+    if (IsOutOfHouse(at)) return true;
+    if (character)
+        return !character->isCharacterInDock && !character->IsCaptured &&
+               !SceneController::InRoomSight(character->ActualRoomNumber, SightPoint());
+    return homeRoom && !SceneController::InRoomSight(homeRoom->RoomNumber, at);
 }
 
 bool Interactable::ReturnIfFree() {

@@ -58,8 +58,14 @@ public:
     /// Seconds between two looks at whether it is lost.
     static constexpr float LostLookSeconds = 0.1f;
     /// Out of the house, or off the screen of its room's camera at each of
-    /// the room's places: where the child would not find it again.
+    /// the room's places: where the child would not find it again. A
+    /// character's room is the one it is listed in; a finger, a seat or the
+    /// dock holding it answers for it.
     bool IsLost() const;
+    /// The point the lost rule looks at: a character's middle (its feet may
+    /// leave the bottom of the picture while the child still sees it), else
+    /// the position.
+    engine::Vector3 SightPoint() const;
 
     // Facets, found at creation; null when absent.
     ::InteractableDragAndDrop* DragAndDrop() const;
@@ -90,9 +96,13 @@ public:
     void Die();
     /// Shrinks the object away, then pops it back in at its start.
     void DieAndRespawn();
+    /// Shrinks the object away, then pops it back in at `at`.
+    void DieAndRespawnAt(const engine::Vector3& at);
     /// Pops the object in at its start; it stays busy until the pop ends.
     /// Needs the drag component's start pose; without one nothing happens.
     void Respawn();
+    /// Pops the object in at `at`, with its start rotation.
+    void RespawnAt(const engine::Vector3& at);
     /// Puts the object back at its start at once and frees it.
     void RespawnImmediately();
     /// A free object (not busy) goes back to its start at once, a drag of

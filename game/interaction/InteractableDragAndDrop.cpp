@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/Character.h"
 #include "game/flow/GameManager.h"
@@ -140,7 +141,11 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
     if (root->View) root->SetViewLayerOnTop(root->View.get());
     if (root->SurfaceCollider) root->SurfaceCollider->SetMaterial(DraggingMaterial.get());
     if (root->BetweenInteractablesCollider) root->BetweenInteractablesCollider->SetEnabled(false);
-    if (interactableRigidbody) interactableRigidbody->SetUseGravity(false);
+    if (interactableRigidbody) {
+        interactableRigidbody->SetUseGravity(false);
+        interactableRigidbody->SetPushLimit(PushSpeed);
+        settledAt = -1;
+    }
     if (ReceiverToDeactivateOnDrag) ReceiverToDeactivateOnDrag->SetActive(false);
     if (changeTransform) changeTransform->ChangeTransformOnStartDrag();
     if (Character* character = root->InteractableCharacter()) {
@@ -203,7 +208,13 @@ void InteractableDragAndDrop::OnDrag(engine::PointerEventData& eventData) {
 }
 
 void InteractableDragAndDrop::Update() {
-    if (!IsDragging) return;
+    if (!IsDragging) {
+        if (settledAt >= 0 && engine::Time::time() >= settledAt) {
+            settledAt = -1;
+            if (interactableRigidbody) interactableRigidbody->SetPushLimit(0);
+        }
+        return;
+    }
     Camera* camera = Camera::main();
     if (camera && interactableTransform && interactableRigidbody) {
         Vector3 cameraPosition = camera->transform()->position();
@@ -247,6 +258,7 @@ void InteractableDragAndDrop::EndDragQuietly() {
         interactableRigidbody->SetVelocity(Vector3::zero());
         interactableRigidbody->SetUseGravity(true);
     }
+    Settle();
     IsDragging = false; // first: an exit handler may dispose of the object again
     gestureScreenPosition = Vector3::zero();
     for (std::size_t i = 0; i < dragAndDropReceivers.size(); ++i) {
@@ -277,6 +289,7 @@ void InteractableDragAndDrop::DragEnd() {
         body->SetVelocity(frameCount < MinFramesForReleaseVelocity ? Vector3::zero() : body->velocity() * 0.05f);
         body->SetUseGravity(true);
     }
+    Settle();
     if (ReceiverToDeactivateOnDrag) ReceiverToDeactivateOnDrag->SetActive(true);
 
     bool taken = false;
@@ -325,6 +338,12 @@ void InteractableDragAndDrop::ReturnToStartingPosition() {
         if (r->BetweenInteractablesCollider) r->BetweenInteractablesCollider->SetEnabled(true);
         // Gravity stays off until the next drag end.
     });
+}
+
+void InteractableDragAndDrop::Settle() {
+    if (!interactableRigidbody) return;
+    interactableRigidbody->SetPushLimit(PushSpeed, true);
+    settledAt = engine::Time::time() + SettleSeconds;
 }
 
 Vector3 InteractableDragAndDrop::GetViewInitialRotation() const {

@@ -41,6 +41,12 @@ public:
     static constexpr float ReceiverRayLength = 15.0f;
     /// Drag events below this count make a release a tap: no speed is kept.
     static constexpr int MinFramesForReleaseVelocity = 5;
+    /// m/s: what a held object bumps into moves at most this fast, like a
+    /// child's push; a swing of the finger shoves, it does not hurl.
+    static constexpr float PushSpeed = 3.0f;
+    /// Seconds after a release that the object and what it lands on are
+    /// still held to PushSpeed, while it settles.
+    static constexpr float SettleSeconds = 1.0f;
 
     engine::Ref<::Interactable> Interactable;          ///< the object this drags
     engine::Ref<engine::PhysicMaterial> DraggingMaterial; ///< on the surface collider while dragged
@@ -88,6 +94,8 @@ private:
     void ReturnToStartingPosition();
     void OnGameStateChanged();
     static void Play(engine::AudioClip* own, bool dragSound);
+    /// After a drag: held to the push speed itself until it settles.
+    void Settle();
 
     engine::Ref<engine::Rigidbody> interactableRigidbody;
     engine::Ref<engine::Transform> interactableTransform;
@@ -112,4 +120,5 @@ private:
     engine::Quaternion initialRotation;
     engine::Vector3 gestureScreenPosition;
     bool ending = false; // a receiver that cancels the drag while it is offered must not end it twice
+    float settledAt = -1; // game time the push limit of the last drag ends; -1 when none is on
 };

@@ -32,10 +32,13 @@ namespace {
 class MonkeyRun : public apptest::AppFixture {
 protected:
     /// A fresh game from its first scene, the monkey's events played on it.
-    std::vector<std::string> Play(std::uint64_t seed, long events) {
+    std::vector<std::string> Play(std::uint64_t seed, long events, const char* scene = nullptr) {
         FreshRun(out / ("run" + std::to_string(++runs)));
         World world;
         EXPECT_TRUE(playhouse::Game::Start());
+        if (scene) {
+            EXPECT_TRUE(RunnerSettings::Apply("scene", scene));
+        }
         playhouse::Monkey monkey(seed);
         monkey.recordEvents = true;
         auto breach = monkey.Run(events);
@@ -62,6 +65,11 @@ TEST_F(MonkeyRun, NeighbouringSeedsPlayDifferentGames) {
     EXPECT_EQ(std::search(seven.begin(), seven.end(), tail.begin(), tail.end()), seven.end())
         << "seed 8's last events are a stretch of seed 7's";
 }
+
+// Seed 1 on the play scene swiped a character through the kitchen's line in
+// its first minute and threw Matt into the bedroom's part of the house,
+// where no room's camera sees him.
+TEST_F(MonkeyRun, ASwipeThroughTheKitchenThrowsNobodyOutOfTheRoom) { Play(1, 60, "PlayScene"); }
 
 TEST_F(MonkeyRun, PlantedBreachStopsTheRunWithSeedAndFrame) {
     World world;
