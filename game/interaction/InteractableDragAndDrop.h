@@ -112,4 +112,5 @@ private:
     engine::Quaternion initialRotation;
     engine::Vector3 gestureScreenPosition;
     bool ending = false; // a receiver that cancels the drag while it is offered must not end it twice
+    bool restingAtStart = false; // back at its start, held still until the next drag
 };
