@@ -104,7 +104,9 @@ void CharacterSelectionDockSlider::OnEndDrag(engine::PointerEventData&) {
 }
 
 void CharacterSelectionDockSlider::OnPointerClick(engine::PointerEventData& eventData) {
-    if (eventData.dragging || isDragging) return; // the release that ends a drag is not a tap
+    // The release that ends a drag is not a tap; a tap while the handle
+    // still springs back from an earlier drag is.
+    if (eventData.dragging) return;
     if (dockOpened) {
         CloseDock(true);
         Squash({0.8f, 1.2f, 1});

@@ -40,6 +40,7 @@ void Interactable::Fields(engine::FieldTable<Interactable>& t) {
     t.State("InteractableEatable", &Interactable::eatable);
     t.State("InteractableCharacter", &Interactable::character);
     t.State("homeRoom", &Interactable::homeRoom);
+    t.State("startRoom", &Interactable::startRoom);
     t.State("isBusy", &Interactable::isBusy);
     t.State("oldLayer", &Interactable::oldLayer);
     t.State("useGravityOnStart", &Interactable::useGravityOnStart);
@@ -70,6 +71,7 @@ void Interactable::Awake() {
         if (RoomController* room = GetComponentInParent<RoomController>();
             room && room->RoomView && transform()->IsChildOf(room->RoomView.get()))
             homeRoom = room;
+    startRoom = homeRoom;
 }
 
 void Interactable::Start() {
@@ -170,6 +172,7 @@ void Interactable::Respawn() {
 void Interactable::RespawnAt(const Vector3& at) {
     ::InteractableDragAndDrop* drag = dragAndDrop.get();
     if (!drag) return;
+    ComeHome();
     gameObject()->SetActive(true);
     transform()->SetPosition(at);
     if (!View) return AfterRespawn();
@@ -214,6 +217,20 @@ bool Interactable::IsLost() const {
     return homeRoom && !SceneController::InRoomSight(homeRoom->RoomNumber, at);
 }
 
+void Interactable::SettleInRoom(RoomController* room) {
+    if (!room || !room->RoomView || character || room == homeRoom.get()) return;
+    transform()->SetParent(room->RoomView.get(), true);
+    homeRoom = room;
+    room->AddThing(this);
+}
+
+void Interactable::ComeHome() {
+    if (homeRoom == startRoom || !startRoom || !startRoom->RoomView) return;
+    // Its start position lies in its start room.
+    transform()->SetParent(startRoom->RoomView.get(), true);
+    homeRoom = startRoom;
+}
+
 bool Interactable::ReturnIfFree() {
     if (isBusy || !dragAndDrop) return false;
     dragAndDrop->EndDragQuietly();
@@ -226,6 +243,7 @@ bool Interactable::ReturnIfFree() {
 void Interactable::RespawnImmediately() {
     ::InteractableDragAndDrop* drag = dragAndDrop.get();
     if (!drag) return;
+    ComeHome();
     gameObject()->SetActive(true);
     transform()->SetPosition(drag->GetInitialPosition());
     if (View) {

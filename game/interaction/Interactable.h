@@ -108,8 +108,14 @@ public:
     /// A free object (not busy) goes back to its start at once, a drag of
     /// it ended; for one lost where it is hidden. True when it did.
     bool ReturnIfFree();
+    /// A thing let go of in another room than its own (a worn hat carried
+    /// there) now lives in that room's view, where the child can see and
+    /// take it; a respawn brings it home to its start room.
+    void SettleInRoom(RoomController* room);
 
 private:
+    /// Back under its start room's view, when it settled in another room.
+    void ComeHome();
     void AfterRespawn();
     static void SetTreeOnTop(engine::GameObject* obj);
     void SetTreeOriginal(engine::GameObject* obj);
@@ -124,6 +130,7 @@ private:
     engine::Ref<::InteractableEatable> eatable;
     engine::Ref<Character> character;
     engine::Ref<RoomController> homeRoom; ///< the room whose view holds it; none for characters, who change rooms
+    engine::Ref<RoomController> startRoom; ///< the room whose view held it at creation
     bool isBusy = false;
     std::int32_t oldLayer = 0;
     bool useGravityOnStart = true;

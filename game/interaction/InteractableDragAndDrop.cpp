@@ -145,7 +145,9 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
         interactableRigidbody->SetUseGravity(false);
         interactableRigidbody->SetPushLimit(PushSpeed);
         settledAt = -1;
+        if (restingAtStart) interactableRigidbody->SetIsKinematic(false);
     }
+    restingAtStart = false;
     if (ReceiverToDeactivateOnDrag) ReceiverToDeactivateOnDrag->SetActive(false);
     if (changeTransform) changeTransform->ChangeTransformOnStartDrag();
     if (Character* character = root->InteractableCharacter()) {
@@ -322,7 +324,15 @@ void InteractableDragAndDrop::ReturnToStartingPosition() {
     ::Interactable* root = Interactable.get();
     if (::InteractableServing* serving = root->InteractableServing()) serving->CancelServingTransition();
     root->SetBusy(true);
-    if (interactableRigidbody) interactableRigidbody->SetUseGravity(false);
+    // Kinematic for the jump and after it: a body the simulation still moved
+    // would be pushed off its start by what it meets there and, weightless,
+    // drift away.
+    if (interactableRigidbody) {
+        interactableRigidbody->SetUseGravity(false);
+        interactableRigidbody->SetVelocity(Vector3::zero());
+        interactableRigidbody->SetIsKinematic(true);
+    }
+    restingAtStart = true;
     if (root->BetweenInteractablesCollider) root->BetweenInteractablesCollider->SetEnabled(false);
     if (root->View) {
         engine::Transform* view = root->View->transform();
@@ -334,6 +344,7 @@ void InteractableDragAndDrop::ReturnToStartingPosition() {
         if (!self || !self->Interactable) return;
         ::Interactable* r = self->Interactable.get();
         r->SetBusy(false);
+        r->transform()->SetPosition(self->initialPosition);
         if (self->interactableRigidbody) self->interactableRigidbody->SetVelocity(Vector3::zero());
         if (r->BetweenInteractablesCollider) r->BetweenInteractablesCollider->SetEnabled(true);
         // Gravity stays off until the next drag end.

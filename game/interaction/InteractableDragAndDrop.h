@@ -121,4 +121,5 @@ private:
     engine::Vector3 gestureScreenPosition;
     bool ending = false; // a receiver that cancels the drag while it is offered must not end it twice
     float settledAt = -1; // game time the push limit of the last drag ends; -1 when none is on
+    bool restingAtStart = false; // back at its start, held still until the next drag
 };

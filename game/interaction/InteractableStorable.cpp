@@ -38,6 +38,8 @@ void InteractableStorable::SetOwners(ReceiverStorable* newReceiverOwner, Door* n
 }
 
 void InteractableStorable::StoreInPosition(Vector3 storePosition, bool isStoredOnStart) {
+    // A container may store this at creation, before this facet's own.
+    if (!interactable) interactable = GetComponent<::Interactable>();
     ::Interactable* root = interactable.get();
     isStored = true;
     if (root) root->SetBusy(true);
@@ -70,6 +72,9 @@ void InteractableStorable::ReleaseFromStoring() {
     if (engine::Camera* camera = engine::Camera::main())
         position = Vector3::MoveTowards(position, camera->transform()->position(), 2.0f);
     if (container) position.z += container->ReleasePositionInZ;
+    // Out of a drawer it no longer slides with the drawer.
+    if (Door* door = doorOwner.get(); door && door->DoorTransform && transform()->IsChildOf(door->DoorTransform.get()))
+        transform()->SetParent(door->DoorTransform->parent(), true);
     receiverOwner = nullptr;
     doorOwner = nullptr;
     transform()->SetPosition(position);

@@ -8,6 +8,7 @@
 #include "game/interaction/IWearableEvents.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
+#include "game/rooms/SceneController.h"
 
 using engine::Vector3;
 
@@ -120,6 +121,10 @@ void InteractableWearable::ReleaseFromWearing(bool releaseWithForce) {
     transform()->SetLocalRotation(engine::Quaternion::identity());
     isWeared = false;
     if (!item) return;
+    // Worn into another room, it stays where it is let go of, not in its own
+    // room's hidden view.
+    if (engine::Transform* room = SceneController::ActualRoomTransform())
+        item->SettleInRoom(room->gameObject()->GetComponent<RoomController>());
     if (item->TouchCollider) item->TouchCollider->transform()->SetLocalRotation(engine::Quaternion::identity());
     if (InteractableDragAndDrop* drag = item->DragAndDrop(); drag && item->View) {
         item->View->transform()->SetLocalEulerAngles(drag->GetViewInitialRotation());

@@ -64,7 +64,7 @@ std::string ReceiverStorable::CheckStoredOnStart() const {
     return {};
 }
 
-void ReceiverStorable::Start() {
+void ReceiverStorable::Awake() {
     AvailableSpacesSmall.assign(DestinationsSmall.size(), true);
     AvailableSpacesMedium.assign(DestinationsMedium.size(), true);
     AvailableSpacesBig.assign(DestinationsBig.size(), true);
@@ -120,6 +120,10 @@ bool ReceiverStorable::OnDragEndedOverThis(Interactable* interactable) {
     }
     (*AvailableFor(storable->Size))[static_cast<std::size_t>(slot)] = false;
     storedInteractableSize = storable->Size;
+    // A slot in a drawer carries what is put there in and out with it.
+    if (engine::Transform* moving = OwnerDoor ? OwnerDoor->DoorTransform.get() : nullptr;
+        moving && destination->IsChildOf(moving))
+        storable->transform()->SetParent(moving, true);
     storable->SetOwners(this, OwnerDoor.get());
     storable->StoreInPosition(destination->position(), false);
     ++numInteractablesStored;

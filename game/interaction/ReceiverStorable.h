@@ -32,7 +32,9 @@ public:
     bool AllowExtraLarge = false;
     std::vector<bool> AvailableSpacesSmall, AvailableSpacesMedium, AvailableSpacesBig; ///< true: free
 
-    void Start() override;
+    /// Takes its stored-on-start objects at creation, before any start: a
+    /// door in front deactivates it when the scene starts.
+    void Awake() override;
 
     void OnDraggingOver(Interactable*) override {}
     void OnDragExit(Interactable*) override {}

@@ -39,8 +39,16 @@ void RoomController::Update() {
 }
 
 void RoomController::ReturnLostThings() {
+    // Only what is still in this view: a thing that settled in another room
+    // is that room's to look after.
     for (const auto& thing : things)
-        if (thing && thing->IsLost()) thing->ReturnIfFree();
+        if (thing && thing->transform()->IsChildOf(RoomView.get()) && thing->IsLost()) thing->ReturnIfFree();
+}
+
+void RoomController::AddThing(Interactable* thing) {
+    if (!thing) return;
+    if (std::none_of(things.begin(), things.end(), [thing](const engine::Ref<Interactable>& t) { return t.get() == thing; }))
+        things.emplace_back(thing);
 }
 
 void RoomController::Show(bool visible, float volume) {

@@ -38,6 +38,8 @@ public:
     /// A character that is not listed is left alone.
     void OnCharacterLeft(Character* character);
     bool CheckIfCharacterIsInRoom(const Character* character) const;
+    /// A thing that came to live in this room's view after the start.
+    void AddThing(Interactable* thing);
     void AddAudioSource(engine::AudioSource* source);
     /// A source that is not listed is left alone.
     void RemoveAudioSource(engine::AudioSource* source);

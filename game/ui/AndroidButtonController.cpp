@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/UIController.h"
@@ -28,6 +29,9 @@ void AndroidButtonController::Update() {
 void AndroidButtonController::OnBackKey() {
     UIController* ui = UIController::instance();
     if (ui && ui->loadingWindow && ui->loadingWindow->isLoading()) return;
+    // A scene change is under way behind the curtain: a quit dialog opened
+    // now would stay over the next scene.
+    if (ui && (ui->isLoadingScence || (ui->curtain && ui->curtain->isAnimating()))) return;
     if (ui)
         if (PopupUIManagerWindowBase* popup = ui->actualPopup()) {
             popup->Close(true, 0.0f, false);

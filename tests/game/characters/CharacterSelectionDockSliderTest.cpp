@@ -92,6 +92,23 @@ TEST_F(DockSlider, ADragOpensWhenItWentUpOnTheWhole) {
     }
 }
 
+TEST_F(DockSlider, ATapRightAfterADragTogglesWhileTheHandleStillSpringsBack) {
+    for (const float upUnits : {0.3f, -0.3f}) {
+        SCOPED_TRACE(upUnits > 0 ? "opened by a drag, tapped shut" : "closed by a drag, tapped open");
+        if ((upUnits < 0) != slider->dockOpened) TapHandle();
+        Seconds(1);
+        Grab();
+        DragTo(upUnits);
+        Release();
+        const bool afterDrag = slider->dockOpened;
+        ASSERT_EQ(afterDrag, upUnits > 0);
+        Seconds(0.1f); // the handle's elastic spring-back runs for half a second
+        TapHandle();
+        EXPECT_EQ(slider->dockOpened, !afterDrag);
+        Seconds(1);
+    }
+}
+
 TEST_F(DockSlider, TheStripFollowsTheFingerBetweenItsEnds) {
     Grab();
     DragTo(0.4f);

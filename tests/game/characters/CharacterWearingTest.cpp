@@ -2,6 +2,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/Tweens.h"
 #include "game/interaction/InteractableWithCharacter.h"
+#include "game/rooms/RoomController.h"
+#include "game/rooms/SceneController.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using namespace charactertest;
@@ -245,3 +247,68 @@ TEST_F(CharacterWearing, DetectorsFollowTheSlotsAndTheCharactersDrag) {
 }
 
 } // namespace
+
+namespace charactertest {
+namespace {
+
+/// Two rooms of a house: the one the camera shows (0) and a hidden one (3)
+/// whose hat the character wears into room 0.
+class WornIntoAnotherRoom : public CharacterFixture {
+protected:
+    RoomController* MakeRoom(SceneController* scene, int number, bool shown) {
+        GameObject* go = GameObject::Create("Room" + std::to_string(number));
+        auto* room = go->AddComponent<RoomController>();
+        room->RoomNumber = number;
+        GameObject* view = GameObject::Create("View", go->transform());
+        room->RoomView = view->transform();
+        scene->RoomList[static_cast<std::size_t>(number)] = room;
+        view->SetActive(shown);
+        return room;
+    }
+};
+
+TEST_F(WornIntoAnotherRoom, ItsHatStaysInTheRoomWhereItComesOffAndGoesHomeWhenLost) {
+    for (const bool byFinger : {true, false}) {
+        SCOPED_TRACE(byFinger ? "pulled off by the finger" : "thrown off as it goes into the dock");
+        SceneController::ResetForTests();
+        auto* scene = GameObject::Create("SceneController")->AddComponent<SceneController>();
+        RoomController* here = MakeRoom(scene, 0, true);
+        RoomController* theatre = MakeRoom(scene, 3, true);
+        Character* character = MakeCharacter();
+        character->transform()->SetParent(here->transform(), true);
+        world.BeginBatch(); // set in the theatre, as the scene sets its hats
+        Wearable hat{MakeInteractable("Hat", {3, 0.5f, 0}, theatre->RoomView.get()), nullptr};
+        hat.wearable = hat.parts.interactable->gameObject()->AddComponent<InteractableWearable>();
+        Hat(*hat.wearable);
+        world.EndBatch();
+        Frames(1);
+        ASSERT_TRUE(Drop(character, CharacterBodyPart::HEAD, hat.parts.interactable));
+        theatre->RoomView->gameObject()->SetActive(false);
+        Frames(1);
+
+        if (byFinger) {
+            auto* headDetector = character->HeadTouchDetector->GetComponent<ReleaseWearable>();
+            engine::PointerEventData e;
+            e.pointerPress = headDetector->gameObject();
+            e.pointerDrag = headDetector->gameObject();
+            headDetector->OnBeginDrag(e);
+            EXPECT_EQ(e.pointerDrag.get(), hat.parts.touch);
+            EXPECT_TRUE(hat.parts.drag->IsDragging) << "the same finger drags it";
+        } else {
+            character->ReleaseWearables(true);
+        }
+        engine::Transform* root = hat.parts.interactable->transform();
+        EXPECT_TRUE(hat.parts.interactable->gameObject()->activeInHierarchy()) << "not in the hidden room";
+        EXPECT_TRUE(root->IsChildOf(here->RoomView.get()));
+
+        hat.parts.drag->CancelDrag();
+        hat.parts.interactable->RespawnImmediately();
+        EXPECT_TRUE(root->IsChildOf(theatre->RoomView.get())) << "at its start it is in its own room again";
+        for (GameObject* go : {character->gameObject(), here->gameObject(), theatre->gameObject(), scene->gameObject()})
+            engine::Object::DestroyImmediate(go);
+        Frames(1);
+    }
+}
+
+} // namespace
+} // namespace charactertest

@@ -301,3 +301,89 @@ TEST_F(Storage, SceneFileWithAStartEntryBeyondItsSlotsFailsToLoad) {
 }
 
 } // namespace
+
+namespace {
+
+/// A drawer: the sliding part carries the container's slots and a cup stored
+/// in it from the start, and a door that opens it; the container shows only
+/// while the drawer is open.
+class DrawerStorage : public Storage {
+protected:
+    void Make(bool doorFirst) {
+        world.BeginBatch();
+        drawer = GameObject::Create("Drawer")->transform();
+        drawer->SetPosition({0, 1, 1});
+        GameObject* doorObject = GameObject::Create("DrawerTouch");
+        doorObject->AddComponent<engine::BoxCollider2D>();
+        auto addDoor = [&] {
+            door = doorObject->AddComponent<Door>();
+            door->IsDrawer = true;
+            door->DoorTransform = drawer;
+            door->DrawerPositionClosed = {0, 1, 1};
+            door->DrawerPositionOpened = {0, 1, 0.1f};
+            door->ColliderScaleOpen = door->ColliderScaleClosed = {1, 1, 1};
+        };
+        if (doorFirst) addDoor();
+        container = Container({3, 0, 0}, {0, 1, 1});
+        container->transform()->SetParent(drawer, true);
+        cup = Storable("Cup", StorableSize::SMALL, {0, 1, 1});
+        cup.parts.interactable->transform()->SetParent(drawer, true);
+        if (!doorFirst) addDoor();
+        door->DetectorsActivatedWhenOpened = {container->gameObject()};
+        container->OwnerDoor = door;
+        container->InteractablesStoredOnStart = {cup.storable};
+        world.EndBatch();
+        Frames(1);
+    }
+    void Tap() {
+        engine::PointerEventData e;
+        door->OnPointerClick(e);
+        Seconds(0.4f);
+    }
+    engine::Transform* drawer = nullptr;
+    ReceiverStorable* container = nullptr;
+    Item cup{};
+    Door* door = nullptr;
+};
+
+TEST_F(DrawerStorage, StoredOnStartWhicheverComesFirstTheDoorOrTheContainer) {
+    for (const bool doorFirst : {false, true}) {
+        SCOPED_TRACE(doorFirst ? "door first" : "container first");
+        Make(doorFirst);
+        EXPECT_FALSE(container->gameObject()->activeSelf()) << "hidden behind the closed drawer";
+        EXPECT_TRUE(cup.storable->IsStored());
+        EXPECT_EQ(container->numInteractablesStoredValue(), 1);
+        EXPECT_EQ(container->AvailableSpacesSmall, (std::vector<bool>{false, true, true}));
+        EXPECT_TRUE(cup.parts.body->isKinematic());
+        EXPECT_FALSE(cup.parts.interactable->GetBusy());
+        EXPECT_FALSE(cup.storable->CanBeDragged()) << "locked in the closed drawer";
+        for (GameObject* go : {drawer->gameObject(), door->gameObject()}) engine::Object::DestroyImmediate(go);
+        Frames(1);
+    }
+}
+
+TEST_F(DrawerStorage, WhatIsTakenOutNoLongerSlidesWithTheDrawerAndWhatIsPutBackDoes) {
+    Make(false);
+    Tap();
+    ASSERT_TRUE(door->IsDoorOpen);
+    EXPECT_NEAR(cup.parts.interactable->transform()->position().z, 0.1f, 1e-3f) << "out with the drawer";
+
+    auto e = PointerBelow(cup.parts.interactable->transform()->position());
+    cup.parts.drag->OnBeginDrag(e);
+    ASSERT_TRUE(cup.parts.drag->IsDragging);
+    engine::PointerEventData none;
+    cup.parts.drag->OnEndDrag(none);
+    EXPECT_FALSE(cup.parts.interactable->transform()->IsChildOf(drawer));
+    const float z = cup.parts.interactable->transform()->position().z;
+    Tap();
+    Tap();
+    EXPECT_NEAR(cup.parts.interactable->transform()->position().z, z, 1e-3f) << "the drawer went in and out without it";
+
+    ASSERT_TRUE(door->IsDoorOpen);
+    ASSERT_TRUE(Drop(container, cup));
+    Seconds(0.2f);
+    Tap();
+    EXPECT_NEAR(cup.parts.interactable->transform()->position().z, 1.0f, 1e-3f) << "put back, it goes in with the drawer";
+}
+
+} // namespace

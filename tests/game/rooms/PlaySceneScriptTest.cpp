@@ -83,4 +83,28 @@ TEST_F(PlaySceneScript, SixRoomsInTheirSlotsEachWithItsViewAndProps) {
         EXPECT_EQ((*FindObject(end, "PlayScene:/Rooms/Room" + std::to_string(i) + "/View"))["active"], i == 4) << i;
 }
 
+constexpr char ReturnToStart[] = "PlaySceneReturnToStart.json";
+using CookieSentBack = gametest::PlaySceneRun<ReturnToStart>;
+
+// A fast swipe from the kitchen table's cookie through the broccoli and the
+// milk, let go where nothing takes it: it jumps back to its place on the
+// table and stays there.
+TEST_F(CookieSentBack, ItLandsOnItsStartAndStaysThere) {
+    const std::string cookie = "PlayScene:/Rooms/Room1/View/Props/Cookie";
+    const json table = Dump("table.json");
+    const json* touch = FindObject(table, cookie + "/Touch");
+    ASSERT_TRUE(touch);
+    const json startPosition = (*FindComponent(*touch, "InteractableDragAndDrop"))["fields"]["initialPosition"];
+    ASSERT_NEAR(startPosition[1].get<float>(), 1.2f, 1e-4f);
+    for (const char* dump : {"back.json", "end.json"}) {
+        SCOPED_TRACE(dump);
+        const json at = Dump(dump);
+        const json* o = FindObject(at, cookie);
+        ASSERT_TRUE(o);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR((*o)["position"][axis].get<float>(), startPosition[axis].get<float>(), 0.005f) << "axis " << axis;
+        EXPECT_EQ((*FindComponent(*o, "Interactable"))["fields"]["isBusy"], false);
+    }
+}
+
 } // namespace

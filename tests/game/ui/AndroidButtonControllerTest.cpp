@@ -115,6 +115,32 @@ TEST_F(GameBackKey, IgnoredInTheIntroWhilePausedAndWhileALoadRuns) {
     EXPECT_EQ(manager->gameState(), GameState::Playing);
 }
 
+TEST_F(GameBackKey, IgnoredWhileTheCurtainCoversASceneChange) {
+    struct Case {
+        const char* name;
+        bool loadingMode; // the menu's way into a room; else a plain scene change
+    };
+    for (const Case c : {Case{"curtain in loading mode", true}, Case{"curtain closing for a scene change", false}}) {
+        SCOPED_TRACE(c.name);
+        manager->SetGameState(GameState::GameTitle);
+        if (c.loadingMode)
+            ui->curtain->LoadingScene(true);
+        else
+            ui->curtain->Show({});
+        Seconds(0.3f);
+        back->OnBackKey();
+        Seconds(0.5f);
+        EXPECT_EQ(ui->actualPopup(), nullptr) << "no quit dialog to stay over the next scene";
+        ui->curtain->LoadingScene(false);
+        Seconds(1.5f);
+        ASSERT_FALSE(ui->curtain->isAnimating());
+        back->OnBackKey();
+        EXPECT_EQ(ui->actualPopup(), window) << "once it is open the key offers to quit again";
+        window->Close(true, 0.0f, false);
+        Seconds(0.5f);
+    }
+}
+
 TEST_F(GameBackKey, TheKeyActsInTheFrameItGoesDown) {
     manager->SetGameState(GameState::Playing);
     engine::Input::PushKey(engine::KeyCode::Escape);
