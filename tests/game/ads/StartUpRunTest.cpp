@@ -127,4 +127,37 @@ TEST(GameStartUpRun, FromConsentToTheInGameLoadsInOrder) {
     EXPECT_NEAR((*rectangle)["screen"][1].get<double>(), 1080 - 10 - 125, 1);
 }
 
+/// Started offline where consent is needed: the consent refresh fails and the
+/// SDK never starts. The network coming back at 3 s must not bring any ads:
+/// the monitor notices it, but nothing reaches the SDK's load calls.
+TEST(GameStartUpRun, OfflineWithoutConsentStaysWithoutAdsWhenTheNetworkReturns) {
+    testsupport::TempDir out;
+    json steps = json::array({
+        json{{"wait", 3.0}},
+        json{{"set", {{"reachability", "lan"}}}},
+        json{{"wait", 17.0}},
+    });
+    const std::string script = out.Write("s.json", json{{"steps", steps}}.dump());
+    const std::string data = out / "data";
+    const std::string command = std::string(PLAYHOUSE_BINARY_DIR) +
+                                "/playhouse --headless --set reachability=none --set consent.required=yes" +
+                                " --set dataDir=" + data + " --script " + script + " --dump " + (out / "end.json") +
+                                " >" + (out / "run.log") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(out / "run.log");
+
+    const std::string log = testsupport::ReadFile(out / "run.log");
+    EXPECT_NE(log.find("Failed to gather consent with error: "), std::string::npos);
+    EXPECT_NE(log.find("[AdManager] Internet confirmed stable. Reloading ads..."), std::string::npos) << log;
+    std::vector<std::string> kinds;
+    for (const json& r : Lines(data + "/ads.jsonl")) kinds.push_back(r["kind"]);
+    EXPECT_TRUE(kinds.empty()) << json(kinds).dump();
+
+    const json end = json::parse(testsupport::ReadFile(out / "end.json"));
+    EXPECT_EQ(end["gameState"], "GameTitle");
+    const json* ads = Fields(end, "DontDestroyOnLoad:/(singleton) AdManager", "AdManager");
+    ASSERT_TRUE(ads);
+    EXPECT_EQ((*ads)["isAdServiceInitialized"], false);
+    EXPECT_EQ((*ads)["IsCallLoadManual"], false);
+}
+
 } // namespace
