@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 using nlohmann::json;
@@ -137,13 +138,10 @@ TEST(GameStartUpRun, OfflineWithoutConsentStaysWithoutAdsWhenTheNetworkReturns) 
         json{{"set", {{"reachability", "lan"}}}},
         json{{"wait", 17.0}},
     });
-    const std::string script = out.Write("s.json", json{{"steps", steps}}.dump());
+    ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, "--set reachability=none --set consent.required=yes",
+                                      steps.dump()))
+        << testsupport::ReadFile(out / "run.log");
     const std::string data = out / "data";
-    const std::string command = std::string(PLAYHOUSE_BINARY_DIR) +
-                                "/playhouse --headless --set reachability=none --set consent.required=yes" +
-                                " --set dataDir=" + data + " --script " + script + " --dump " + (out / "end.json") +
-                                " >" + (out / "run.log") + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(out / "run.log");
 
     const std::string log = testsupport::ReadFile(out / "run.log");
     EXPECT_NE(log.find("Failed to gather consent with error: "), std::string::npos);
@@ -158,6 +156,44 @@ TEST(GameStartUpRun, OfflineWithoutConsentStaysWithoutAdsWhenTheNetworkReturns) 
     ASSERT_TRUE(ads);
     EXPECT_EQ((*ads)["isAdServiceInitialized"], false);
     EXPECT_EQ((*ads)["IsCallLoadManual"], false);
+}
+
+/// Without an opening ad nothing records a show before play, so the
+/// persistent scene's start must: its break panel closes once and the
+/// cooldown counts from there. The home button 13 s into play asks for an
+/// interstitial ("loadscene") that must not come yet.
+TEST(GameStartUpRun, TheCooldownStartsWithThePersistentSceneWithoutAnOpeningAd) {
+    testsupport::TempDir out;
+    json steps = json::array({
+        json{{"wait", 23.0}},
+        json{{"dump", out / "play.json"}},
+        json{{"tap", "PlayScene:/HUD/HomeButton"}},
+        json{{"wait", 3.0}},
+    });
+    ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, "--set ads.script=fail --set scene=PlayScene",
+                                      steps.dump()))
+        << testsupport::ReadFile(out / "run.log");
+    const std::string data = out / "data";
+
+    const json play = json::parse(testsupport::ReadFile(out / "play.json"));
+    ASSERT_EQ(play["gameState"], "Playing");
+    const json* panel = Object(play, "DontDestroyOnLoad:/UIController/TimeBreak/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ((*panel)["active"], false);
+
+    std::vector<std::string> shows;
+    bool interstitialLoaded = false;
+    for (const json& r : Lines(data + "/ads.jsonl")) {
+        if (r["kind"] == "show") shows.push_back(r["format"]);
+        if (r["kind"] == "load" && r["format"] == "Interstitial") interstitialLoaded = true;
+    }
+    EXPECT_TRUE(interstitialLoaded); // one was there to show
+    EXPECT_TRUE(shows.empty()) << json(shows).dump();
+    const std::string log = testsupport::ReadFile(out / "run.log");
+    EXPECT_NE(log.find("[AdManager] Interstitial cooldown not passed."), std::string::npos) << log;
+    const json end = json::parse(testsupport::ReadFile(out / "end.json"));
+    const std::vector<std::string> scenes = SceneNames(end);
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "Menu"), scenes.end()) << json(scenes).dump();
 }
 
 } // namespace
