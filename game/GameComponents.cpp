@@ -19,6 +19,8 @@
 #include "game/characters/ReleaseWearable.h"
 #include "game/ads/AdCloseButton.h"
 #include "game/ads/AdsOverlay.h"
+#include "game/ads/CountdownTimer.h"
+#include "game/ads/TimeBreakUI.h"
 #include "game/flow/GameDelegate.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
@@ -119,6 +121,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
     engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
+    engine::ComponentRegistry::Register<TimeBreakUI>("TimeBreakUI");
+    engine::ComponentRegistry::Register<CountdownTimer>("CountdownTimer");
     engine::ComponentRegistry::Register<InteractableEatable>("InteractableEatable");
     engine::ComponentRegistry::Register<ServingReceiver>("ServingReceiver");
     engine::ComponentRegistry::Register<InteractableCluster>("InteractableCluster");

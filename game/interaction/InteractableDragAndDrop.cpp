@@ -20,8 +20,10 @@
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWearable.h"
 #include "game/interaction/InteractableWithCharacter.h"
+#include "game/ui/UIController.h"
 #include "kit/SceneSound.h"
 #include "kit/SoundKit.h"
+#include "services/config/GameConfig.h"
 
 using engine::Camera;
 using engine::Component;
@@ -317,6 +319,9 @@ void InteractableDragAndDrop::DragEnd() {
     Play(OnDropClip.get(), false);
     gestureScreenPosition = Vector3::zero();
     IsDragging = false;
+    // Looked up quietly: a room played without the persistent UI has no breaks.
+    if (services::GameConfig::ShowAdsDrag)
+        if (auto* ui = engine::World::Current().FindObjectOfType<UIController>()) ui->ShowTimeBreak();
     ending = false;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/TimeBreakUI.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
@@ -33,6 +34,7 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.Field("loadingWindow", &UIController::loadingWindow);
     t.Field("btnGroup", &UIController::btnGroup);
     t.Field("debugUIController", &UIController::debugUIController);
+    t.Field("TimeBreakUI", &UIController::TimeBreakUI);
     t.State("actualPopup", &UIController::actual);
     t.State("camerasBlur", &UIController::camerasBlur);
     t.State("popupsInStandBy", &UIController::standBy);
@@ -43,6 +45,9 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
 void UIController::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
 void UIController::Start() {
+    // Closing the break panel records an ad show: the first interstitial in
+    // play waits a whole cooldown from here.
+    if (TimeBreakUI) TimeBreakUI->ClosePanel();
     if (infoTextWindow) infoTextWindow->gameObject()->SetActive(false);
     if (loadingWindow) loadingWindow->gameObject()->SetActive(false);
     SetBlursEnabled(true);
@@ -185,6 +190,10 @@ void UIController::ShowStartPopup(int num) {
     const bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
     if (PlayerPrefs::GetInt("rate_game", 0) == 0 && online && ShowRatePanel()) PlayerPrefs::SetInt("rate_game", 1);
     PlayerPrefs::SetInt("LastPopupShowed", 0);
+}
+
+void UIController::ShowTimeBreak() {
+    if (TimeBreakUI) TimeBreakUI->Show();
 }
 
 bool UIController::ShowRatePanel() {

@@ -14,6 +14,7 @@
 class BramwickCurtain;
 class InfoWindow;
 class LoadingWindow;
+class TimeBreakUI;
 
 /// The persistent UI every scene shares, kept across scene loads. It runs
 /// the popup stack: one popup on screen at a time, an older one parked
@@ -45,6 +46,7 @@ public:
     engine::Ref<LoadingWindow> loadingWindow;
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
     bool debugUIController = false;           ///< log popup events
+    engine::Ref<::TimeBreakUI> TimeBreakUI;   ///< the break panel after a drag
 
     void Awake() override;
     void Start() override;
@@ -66,6 +68,10 @@ public:
     /// shows nothing and passes the turn on; turn 1 offers the store review
     /// once per installation ("rate_game") and only when online.
     void ShowStartPopup(int num);
+
+    /// Asks the break panel for a break; it opens only when an interstitial
+    /// may be shown now.
+    void ShowTimeBreak();
 
     PopupUIManagerWindowBase* actualPopup() const { return actual.get(); }
     const std::vector<engine::Ref<PopupUIManagerWindowBase>>& popupsInStandBy() const { return standBy; }

@@ -186,6 +186,12 @@ void AdManager::OnAppStateChanged(sdk::AppState state) {
 }
 
 void AdManager::LoadAdSequentially(AdType adType) {
+    // The SDK's load calls are only valid once it is initialised; a run whose
+    // consent was never given must not request anything at all.
+    if (!adServiceInitialized) {
+        Debug::Log("[AdManager] Ads SDK not initialised; " + Name(adType) + " not loaded.");
+        return;
+    }
     if (adType == AdType::MREC) HideMREC();
     if (adType == AdType::Banner) HideBanner();
     if (IsAdReady(adType)) {
@@ -315,6 +321,11 @@ engine::Routine AdManager::NetworkMonitorRoutine() {
 
 void AdManager::OnNetworkRestored() {
     Debug::Log("[AdManager] Network restored. Resetting penalties and retrying ad loads.");
+    if (!adServiceInitialized) {
+        // Nothing was loaded or penalised yet; the SDK's start-up does the first loads.
+        Debug::Log("[AdManager] Ads SDK not initialised; nothing to reload.");
+        return;
+    }
     for (const auto& [name, unit] : adUnits) {
         Debug::Log("[AdManager] Resetting penalty and retry for Ad: " + name);
         unit->ResetPenalty();

@@ -22,7 +22,8 @@ namespace services {
 
 /// The game's one way to ads: every moment that may show one asks here with
 /// a format and a short text naming the moment. Until the ads SDK reports
-/// that it is initialised, every request is dropped silently.
+/// that it is initialised, every show is dropped silently and no load
+/// reaches the SDK, whatever the network monitor or a caller asks.
 ///
 /// The requests are virtual so a test can stand in a recorder that the
 /// singleton lookup finds like the real manager.
@@ -54,7 +55,8 @@ public:
     void HideBanner();
     /// The first loading of the in-game formats; only the first effective call loads.
     virtual void LoadAdManual();
-    /// (Re)starts the one sequential loading routine of the format.
+    /// (Re)starts the one sequential loading routine of the format; before
+    /// the SDK is initialised it logs and loads nothing.
     void LoadAdSequentially(AdType adType);
 
     bool IsAdReady(AdType adType) const;

@@ -25,4 +25,16 @@ inline bool RunScript(const TempDir& out, const std::string& binaryDir, const st
     return std::system(command.c_str()) == 0;
 }
 
+/// Plays `steps` (a JSON array of script steps) headless on the whole game
+/// with `settings` ("--set k=v …"), its data folder in `out`/"data", the end
+/// state in "end.json" and the output in "run.log"; true when the runner succeeded.
+inline bool RunSteps(const TempDir& out, const std::string& binaryDir, const std::string& settings,
+                     const std::string& steps) {
+    const std::string script = out.Write("steps.json", "{\"steps\": " + steps + "}");
+    const std::string command = binaryDir + "/playhouse --headless " + settings + " --set dataDir=" + (out / "data") +
+                                " --script " + script + " --dump " + (out / "end.json") + " >" + (out / "run.log") +
+                                " 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 } // namespace testsupport

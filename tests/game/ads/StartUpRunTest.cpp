@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
 using nlohmann::json;
@@ -125,6 +126,74 @@ TEST(GameStartUpRun, FromConsentToTheInGameLoadsInOrder) {
     EXPECT_EQ((*rectangle)["active"], true);
     EXPECT_NEAR((*rectangle)["screen"][0].get<double>(), 10 + 150, 1);
     EXPECT_NEAR((*rectangle)["screen"][1].get<double>(), 1080 - 10 - 125, 1);
+}
+
+/// Started offline where consent is needed: the consent refresh fails and the
+/// SDK never starts. The network coming back at 3 s must not bring any ads:
+/// the monitor notices it, but nothing reaches the SDK's load calls.
+TEST(GameStartUpRun, OfflineWithoutConsentStaysWithoutAdsWhenTheNetworkReturns) {
+    testsupport::TempDir out;
+    json steps = json::array({
+        json{{"wait", 3.0}},
+        json{{"set", {{"reachability", "lan"}}}},
+        json{{"wait", 17.0}},
+    });
+    ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, "--set reachability=none --set consent.required=yes",
+                                      steps.dump()))
+        << testsupport::ReadFile(out / "run.log");
+    const std::string data = out / "data";
+
+    const std::string log = testsupport::ReadFile(out / "run.log");
+    EXPECT_NE(log.find("Failed to gather consent with error: "), std::string::npos);
+    EXPECT_NE(log.find("[AdManager] Internet confirmed stable. Reloading ads..."), std::string::npos) << log;
+    std::vector<std::string> kinds;
+    for (const json& r : Lines(data + "/ads.jsonl")) kinds.push_back(r["kind"]);
+    EXPECT_TRUE(kinds.empty()) << json(kinds).dump();
+
+    const json end = json::parse(testsupport::ReadFile(out / "end.json"));
+    EXPECT_EQ(end["gameState"], "GameTitle");
+    const json* ads = Fields(end, "DontDestroyOnLoad:/(singleton) AdManager", "AdManager");
+    ASSERT_TRUE(ads);
+    EXPECT_EQ((*ads)["isAdServiceInitialized"], false);
+    EXPECT_EQ((*ads)["IsCallLoadManual"], false);
+}
+
+/// Without an opening ad nothing records a show before play, so the
+/// persistent scene's start must: its break panel closes once and the
+/// cooldown counts from there. The home button 13 s into play asks for an
+/// interstitial ("loadscene") that must not come yet.
+TEST(GameStartUpRun, TheCooldownStartsWithThePersistentSceneWithoutAnOpeningAd) {
+    testsupport::TempDir out;
+    json steps = json::array({
+        json{{"wait", 23.0}},
+        json{{"dump", out / "play.json"}},
+        json{{"tap", "PlayScene:/HUD/HomeButton"}},
+        json{{"wait", 3.0}},
+    });
+    ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, "--set ads.script=fail --set scene=PlayScene",
+                                      steps.dump()))
+        << testsupport::ReadFile(out / "run.log");
+    const std::string data = out / "data";
+
+    const json play = json::parse(testsupport::ReadFile(out / "play.json"));
+    ASSERT_EQ(play["gameState"], "Playing");
+    const json* panel = Object(play, "DontDestroyOnLoad:/UIController/TimeBreak/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ((*panel)["active"], false);
+
+    std::vector<std::string> shows;
+    bool interstitialLoaded = false;
+    for (const json& r : Lines(data + "/ads.jsonl")) {
+        if (r["kind"] == "show") shows.push_back(r["format"]);
+        if (r["kind"] == "load" && r["format"] == "Interstitial") interstitialLoaded = true;
+    }
+    EXPECT_TRUE(interstitialLoaded); // one was there to show
+    EXPECT_TRUE(shows.empty()) << json(shows).dump();
+    const std::string log = testsupport::ReadFile(out / "run.log");
+    EXPECT_NE(log.find("[AdManager] Interstitial cooldown not passed."), std::string::npos) << log;
+    const json end = json::parse(testsupport::ReadFile(out / "end.json"));
+    const std::vector<std::string> scenes = SceneNames(end);
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "Menu"), scenes.end()) << json(scenes).dump();
 }
 
 } // namespace
