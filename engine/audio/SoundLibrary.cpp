@@ -135,7 +135,7 @@ std::unique_ptr<AudioClip> SoundLibrary::Make(std::string_view path) {
     if (cache.queue && cache.queue->StateOf(path) == SoundRenderQueue::JobState::Done) {
         auto ahead = cache.queue->Take(path); // rendered ahead: only wrapped
         if (ahead && ahead->ok)
-            return AudioClip::FromSamples(name, std::move(ahead->sound.samples), ahead->sound.channels, SoundSynth::Rate);
+            return AudioClip::FromSamples(name, std::move(ahead->value.samples), ahead->value.channels, SoundSynth::Rate);
         if (ahead) {
             Fail(cache, path, ahead->error);
             return nullptr;
@@ -157,11 +157,11 @@ std::unique_ptr<AudioClip> SoundLibrary::Make(std::string_view path) {
             std::optional<SoundRenderQueue::Result> result = queue ? queue->Take(path) : std::nullopt;
             if (!result) {
                 result.emplace();
-                result->ok = RenderIn(folder, path, result->sound, result->error);
+                result->ok = RenderIn(folder, path, result->value, result->error);
             }
             // Only the loudness check is left to fail here; the clip stays silent.
             if (!result->ok) Debug::LogError("[Audio] " + result->error);
-            return std::move(result->sound.samples);
+            return std::move(result->value.samples);
         });
 }
 
@@ -174,7 +174,7 @@ void SoundLibrary::RenderAhead(int threads) {
 int SoundLibrary::Preload(int threads) {
     auto& cache = World::Current().Service<SoundCache>();
     SoundRenderQueue& queue = QueueOf(cache, (threads > 0 ? threads : Cores()) - 1, false);
-    queue.RenderAll();
+    queue.MakeAll();
     for (const auto& [path, error] : queue.TakeFailures()) Fail(cache, path, error);
     return queue.readyCount();
 }

@@ -146,6 +146,8 @@ Object* Resources::Load(std::string_view pathView) {
                 store.owned.push_back(std::move(made));
                 break;
             }
+        // A loader may instead have added the path along with others of its file.
+        if (auto it = store.byPath.find(path); !loaded && it != store.byPath.end()) loaded = it->second;
     }
     if (!loaded) {
         store.failed.push_back(path);
