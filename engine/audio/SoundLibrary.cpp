@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/RecipeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -39,36 +40,17 @@ std::uint32_t SeedOf(std::string_view path) { // FNV-1a: each sound its own nois
     return h;
 }
 
-bool SafeRelative(std::string_view rel) {
-    if (rel.empty() || rel.front() == '/') return false;
-    for (const auto& part : fs::path(std::string(rel)))
-        if (part == "..") return false;
-    return true;
-}
-
 } // namespace
 
 std::string SoundLibrary::Folder() { return Application::dataPath() + "/sounds"; }
 
-std::vector<std::string> SoundLibrary::List() {
-    std::vector<std::string> out;
-    std::error_code ec;
-    const fs::path root = Folder();
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path rel = fs::relative(it->path(), root, ec);
-        rel.replace_extension();
-        out.push_back(std::string(Prefix) + rel.generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<std::string> SoundLibrary::List() { return RecipeFiles::List(Folder(), Prefix); }
 
 namespace {
 bool ReadRecipe(const std::string& folder, std::string_view path, nlohmann::json& recipe, std::string& file,
                 std::string& error) {
     constexpr std::string_view Prefix = SoundLibrary::Prefix;
-    if (!path.starts_with(Prefix) || !SafeRelative(path.substr(Prefix.size()))) {
+    if (!path.starts_with(Prefix) || !RecipeFiles::SafeRelative(path.substr(Prefix.size()))) {
         error = "not a sound path: \"" + std::string(path) + "\"";
         return false;
     }

@@ -10,6 +10,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Model.h"
+#include "engine/scene/RecipeFiles.h"
 #include "engine/scene/Resources.h"
 
 namespace fs = std::filesystem;
@@ -31,16 +32,11 @@ struct ModelCache {
     }
 };
 
-bool SafeRelative(std::string_view rel) {
-    if (rel.empty() || rel.front() == '/' || rel.find(':') != std::string_view::npos) return false;
-    for (const auto& part : fs::path(std::string(rel)))
-        if (part == "..") return false;
-    return true;
-}
-
 /// The recipe file of a model path; empty for a path that is not one.
 std::string FileOf(const std::string& folder, std::string_view path) {
-    if (!path.starts_with(ModelLibrary::Prefix) || !SafeRelative(path.substr(ModelLibrary::Prefix.size()))) return {};
+    if (!path.starts_with(ModelLibrary::Prefix) || path.find(':') != std::string_view::npos ||
+        !RecipeFiles::SafeRelative(path.substr(ModelLibrary::Prefix.size())))
+        return {};
     return folder + "/" + std::string(path.substr(ModelLibrary::Prefix.size())) + ".json";
 }
 
@@ -92,19 +88,7 @@ int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurr
 
 std::string ModelLibrary::Folder() { return Application::dataPath() + "/models"; }
 
-std::vector<std::string> ModelLibrary::List() {
-    std::vector<std::string> out;
-    std::error_code ec;
-    const fs::path root = Folder();
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path rel = fs::relative(it->path(), root, ec);
-        rel.replace_extension();
-        out.push_back(std::string(Prefix) + rel.generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<std::string> ModelLibrary::List() { return RecipeFiles::List(Folder(), Prefix); }
 
 bool ModelLibrary::Build(const std::string& folder, std::string_view path, BuiltModel& out, std::string& error) {
     const std::string file = FileOf(folder, path);
