@@ -27,6 +27,12 @@ TEST_F(RenderModels, TheShowcaseDrawsEachModelInItsOwnColours) {
     engine::Screen::height = 720;
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
+    // A part moves on its own: the chest's lid opens on its hinge, the latch with it.
+    engine::Transform* lid = scene->GetRootGameObjects().at(8)->transform()->Find("Lid");
+    ASSERT_NE(lid, nullptr);
+    const float latchBefore = lid->Find("Latch")->position().y;
+    lid->SetLocalEulerAngles({40, 0, 0});
+    EXPECT_GT(lid->Find("Latch")->position().y, latchBefore + 0.2f);
     const engine::Image image = Capture("Models.png");
     struct Case {
         const char* part;
@@ -41,6 +47,8 @@ TEST_F(RenderModels, TheShowcaseDrawsEachModelInItsOwnColours) {
         {"Mug/Cup", {0, 0, -0.17f}, 0xE8, 0x50, 0x4A},
         {"Carrot/Root", {0, 0, -0.09f}, 0xF5, 0x86, 0x2A},
         {"Carrot/Leaves", {0, 0.12f, -0.03f}, 0x4C, 0xAF, 0x50},
+        {"Chest/Chest", {0.1f, -0.05f, -0.2f}, 0xE8, 0x50, 0x4A},
+        {"Chest/Lid", {0, 0.04f, -0.42f}, 0xFF, 0xC9, 0x4D}, // the latch, up in the air
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
