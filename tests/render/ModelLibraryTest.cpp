@@ -220,8 +220,12 @@ TEST_F(RenderModelLibrary, TheCacheBuildsAModelOncePerWorld) {
     EXPECT_EQ(roots[0]->transform()->children().size(), 1u);
     EXPECT_EQ(roots[0]->transform()->Find("A")->gameObject()->GetComponent<engine::MeshRenderer>()->sharedMesh(),
               roots[1]->transform()->Find("A")->gameObject()->GetComponent<engine::MeshRenderer>()->sharedMesh());
-    engine::World other; // another world builds its own
-    EXPECT_EQ(engine::Resources::Load<Model>("Models/Toy")->built().parts.size(), 2u);
+    engine::World other; // another world builds its own, also when a part's mesh is asked for first
+    const auto* mesh = engine::Resources::Load<engine::MeshAsset>("Models/Toy:B:red");
+    ASSERT_NE(mesh, nullptr);
+    const auto* rebuilt = engine::Resources::Load<Model>("Models/Toy");
+    ASSERT_EQ(rebuilt->built().parts.size(), 2u);
+    EXPECT_EQ(mesh->mesh(), rebuilt->built().parts[1].meshes[0].mesh.get());
 }
 
 bool SameMeshes(const BuiltModel& a, const BuiltModel& b) {
