@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/RunnerSettings.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
 #include "game/GameComponents.h"
@@ -115,6 +116,8 @@ bool Game::Start() {
     // Sounds render on idle cores while the first scenes load; a clip played
     // on a device before its sound is ready renders it itself.
     engine::SoundLibrary::RenderAhead();
+    // Models too; one not built by the time a scene asks for it is built then.
+    engine::ModelLibrary::BuildAhead();
     return engine::SceneManager::LoadSceneAsync(0, engine::LoadSceneMode::Single) != nullptr;
 }
 

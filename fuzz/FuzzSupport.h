@@ -54,12 +54,13 @@ inline void Init() {
     ::setenv("PLAYHOUSE_DATA", DataDir().c_str(), 1);
 }
 
-/// Init, with the project's prefabs, data assets and sounds still there for
-/// an input to refer to.
+/// Init, with the project's prefabs, data assets, sounds and models still
+/// there for an input to refer to.
 inline void InitWithGameData() {
     Init();
     MirrorData("resources");
     MirrorData("sounds");
+    MirrorData("models");
 }
 
 inline void WriteFile(const fs::path& file, const std::uint8_t* data, std::size_t size) {

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/RecipeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -39,36 +40,17 @@ std::uint32_t SeedOf(std::string_view path) { // FNV-1a: each sound its own nois
     return h;
 }
 
-bool SafeRelative(std::string_view rel) {
-    if (rel.empty() || rel.front() == '/') return false;
-    for (const auto& part : fs::path(std::string(rel)))
-        if (part == "..") return false;
-    return true;
-}
-
 } // namespace
 
 std::string SoundLibrary::Folder() { return Application::dataPath() + "/sounds"; }
 
-std::vector<std::string> SoundLibrary::List() {
-    std::vector<std::string> out;
-    std::error_code ec;
-    const fs::path root = Folder();
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path rel = fs::relative(it->path(), root, ec);
-        rel.replace_extension();
-        out.push_back(std::string(Prefix) + rel.generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<std::string> SoundLibrary::List() { return RecipeFiles::List(Folder(), Prefix); }
 
 namespace {
 bool ReadRecipe(const std::string& folder, std::string_view path, nlohmann::json& recipe, std::string& file,
                 std::string& error) {
     constexpr std::string_view Prefix = SoundLibrary::Prefix;
-    if (!path.starts_with(Prefix) || !SafeRelative(path.substr(Prefix.size()))) {
+    if (!path.starts_with(Prefix) || !RecipeFiles::SafeRelative(path.substr(Prefix.size()))) {
         error = "not a sound path: \"" + std::string(path) + "\"";
         return false;
     }
@@ -135,7 +117,7 @@ std::unique_ptr<AudioClip> SoundLibrary::Make(std::string_view path) {
     if (cache.queue && cache.queue->StateOf(path) == SoundRenderQueue::JobState::Done) {
         auto ahead = cache.queue->Take(path); // rendered ahead: only wrapped
         if (ahead && ahead->ok)
-            return AudioClip::FromSamples(name, std::move(ahead->sound.samples), ahead->sound.channels, SoundSynth::Rate);
+            return AudioClip::FromSamples(name, std::move(ahead->value.samples), ahead->value.channels, SoundSynth::Rate);
         if (ahead) {
             Fail(cache, path, ahead->error);
             return nullptr;
@@ -157,11 +139,11 @@ std::unique_ptr<AudioClip> SoundLibrary::Make(std::string_view path) {
             std::optional<SoundRenderQueue::Result> result = queue ? queue->Take(path) : std::nullopt;
             if (!result) {
                 result.emplace();
-                result->ok = RenderIn(folder, path, result->sound, result->error);
+                result->ok = RenderIn(folder, path, result->value, result->error);
             }
             // Only the loudness check is left to fail here; the clip stays silent.
             if (!result->ok) Debug::LogError("[Audio] " + result->error);
-            return std::move(result->sound.samples);
+            return std::move(result->value.samples);
         });
 }
 
@@ -174,7 +156,7 @@ void SoundLibrary::RenderAhead(int threads) {
 int SoundLibrary::Preload(int threads) {
     auto& cache = World::Current().Service<SoundCache>();
     SoundRenderQueue& queue = QueueOf(cache, (threads > 0 ? threads : Cores()) - 1, false);
-    queue.RenderAll();
+    queue.MakeAll();
     for (const auto& [path, error] : queue.TakeFailures()) Fail(cache, path, error);
     return queue.readyCount();
 }

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -66,6 +67,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<AudioSource>("AudioSource");
     ComponentRegistry::Register<AudioListener>("AudioListener");
     RegisterAudio(); // the "Sounds/" resources and the audio= setting
+    ModelLibrary::Register(); // the "Models/" resources
 }
 
 } // namespace engine

@@ -22,6 +22,7 @@ Json FieldCodec<OptionalColor>::Write(const OptionalColor& c, FieldWriteContext&
 void MeshRenderer::Fields(FieldTable<MeshRenderer>& t) {
     t.Inherit<Renderer>();
     t.Field("mesh", &MeshRenderer::mesh);
+    t.Field("sharedMesh", &MeshRenderer::sharedMeshAsset);
     t.Field("color", &MeshRenderer::color);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/FieldTable.h"
 #include "engine/math/Color.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -12,18 +13,20 @@ struct OptionalColor {
     Color value = Color::white();
 };
 
-/// Draws a built-in mesh, lit, with its transform. Scene fields: "mesh"
-/// (Box, Sphere, …), "material" (a resource), and "color", which starts the
-/// renderer's own material with that _Color so a scene needs no material
-/// file per colour.
+/// Draws a mesh, lit, with its transform. Scene fields: "mesh" (a built-in:
+/// Box, Sphere, …), "sharedMesh" (a generated mesh resource, a model's part
+/// mesh; drawn instead of "mesh" when set), "material" (a resource), and
+/// "color", which starts the renderer's own material with that _Color so a
+/// scene needs no material file per colour.
 class MeshRenderer : public Renderer {
 public:
     static void Fields(FieldTable<MeshRenderer>& t);
 
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    Ref<MeshAsset> sharedMeshAsset;
     OptionalColor color;
 
-    const Mesh* sharedMesh() const { return Mesh::Builtin(mesh); }
+    const Mesh* sharedMesh() const { return sharedMeshAsset ? sharedMeshAsset->mesh() : Mesh::Builtin(mesh); }
 
     void Awake() override;
     bool Collect(const CameraView& view, DrawItem& out) const override;

@@ -8,6 +8,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/RecipeFiles.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -29,14 +30,6 @@ std::vector<std::function<std::unique_ptr<Object>(std::string_view)>>& Loaders()
 std::vector<const AssetType*>& AssetTypes() {
     static std::vector<const AssetType*> types;
     return types;
-}
-
-bool SafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/') return false;
-    std::filesystem::path p{std::string(path)};
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
 }
 
 Object* LoadFile(ResourceStore& store, const std::string& path, const std::string& file) {
@@ -130,7 +123,7 @@ Object* Resources::Load(std::string_view pathView) {
         return it->second;
     for (const auto& f : store.failed)
         if (f == path) return nullptr;
-    if (!SafePath(path)) {
+    if (!RecipeFiles::SafeRelative(path)) {
         Debug::LogError("Resources: refused path \"" + path + "\"");
         store.failed.push_back(path);
         return nullptr;
@@ -146,6 +139,8 @@ Object* Resources::Load(std::string_view pathView) {
                 store.owned.push_back(std::move(made));
                 break;
             }
+        // A loader may instead have added the path along with others of its file.
+        if (auto it = store.byPath.find(path); !loaded && it != store.byPath.end()) loaded = it->second;
     }
     if (!loaded) {
         store.failed.push_back(path);

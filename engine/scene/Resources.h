@@ -27,8 +27,9 @@ public:
     static void Add(std::string path, std::unique_ptr<Object> object);
     /// Path of a loaded resource, or empty.
     static std::string PathOf(const Object* object);
-    /// A loader for resources that are not JSON files (sounds …): tried in
-    /// the order added when no file answers the path.
+    /// A loader for resources that are not JSON files (sounds, models …):
+    /// tried in the order added when no file answers the path. A loader may
+    /// return null after adding the path itself (with others of one file).
     static void AddLoader(std::function<std::unique_ptr<Object>(std::string_view path)> loader);
 
     /// The folder resource paths are relative to (data/resources).

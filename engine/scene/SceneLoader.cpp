@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/ModelAsset.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
@@ -170,8 +171,8 @@ private:
     std::map<std::string, std::vector<GameObject*>, std::less<>> rootsByName;
 };
 
-const char* const ObjectKeys[] = {"name", "layer", "active", "position", "rotation", "scale",
-                                  "components", "children", "prefab", "overrides"};
+const char* const ObjectKeys[] = {"name",     "layer",    "active", "position",  "rotation", "scale",
+                                  "components", "children", "prefab", "overrides", "model"};
 const char* const OverrideKeys[] = {"path", "layer", "active", "position", "rotation", "scale", "components"};
 
 template <std::size_t N>
@@ -235,6 +236,14 @@ bool Builder::BuildObject(const Json& j, Transform* parent, GameObject** out) {
         if (!ApplyCommon(j, go, true)) return false;
     }
 
+    if (const Json* modelJ = Member(j, "model")) {
+        AtObject(go);
+        at.field = "model";
+        if (!modelJ->is_string()) return Fail("expected a model path");
+        const auto* model = Resources::Load<ModelAsset>(modelJ->get_ref<const std::string&>());
+        if (!model) return Fail("no model \"" + modelJ->get<std::string>() + "\"");
+        model->InstanceUnder(go);
+    }
     if (const Json* kids = Member(j, "children")) {
         AtObject(go);
         if (!kids->is_array()) {

@@ -14,7 +14,8 @@ class Transform;
 ///
 /// An object: {"name", "layer", "active", "position", "rotation" (Euler
 /// degrees), "scale", "components": [{"type", "enabled", "fields": {...}}],
-/// "children": [...]}; or a prefab instance {"prefab": "resource/path", the
+/// "children": [...], "model": "Models/Name" (its parts built as children
+/// before "children" are read)}; or a prefab instance {"prefab": "resource/path", the
 /// same keys to override the root, "overrides": [{"path": "Child/Path",
 /// "active", "layer", "position", "rotation", "scale", "components": [...]}]}.
 /// Every fault (bad JSON shape, unknown type or field, a value of the wrong

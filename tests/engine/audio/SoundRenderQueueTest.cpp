@@ -81,24 +81,24 @@ TEST_F(HeldWorker, EverySoundEqualsItsInlineRenderWhoeverRendersIt) {
     auto unclaimed = queue->Take(Unclaimed);
     ASSERT_TRUE(unclaimed && unclaimed->ok) << (unclaimed ? unclaimed->error : "");
     EXPECT_EQ(RenderedOn(Unclaimed), std::this_thread::get_id());
-    EXPECT_EQ(unclaimed->sound.samples, Inline(Unclaimed).samples);
+    EXPECT_EQ(unclaimed->value.samples, Inline(Unclaimed).samples);
 
     // The worker has it in hand: the load does not wait for it, and gets the
     // same samples; the worker's, when they come, are dropped.
     auto held = queue->Take(Held);
     ASSERT_TRUE(held && held->ok);
     EXPECT_EQ(RenderedOn(Held), std::this_thread::get_id());
-    EXPECT_EQ(held->sound.samples, Inline(Held).samples);
+    EXPECT_EQ(held->value.samples, Inline(Held).samples);
     EXPECT_EQ(queue->StateOf(Held), SoundRenderQueue::JobState::Taken);
     release.set_value();
     released = true;
-    queue->RenderAll();
+    queue->MakeAll();
     EXPECT_EQ(queue->StateOf(Held), SoundRenderQueue::JobState::Taken);
     EXPECT_EQ(queue->readyCount(), 1); // only the one nobody has loaded yet
 
     auto later = queue->Take(Later);
     ASSERT_TRUE(later && later->ok);
-    EXPECT_EQ(later->sound.samples, Inline(Later).samples);
+    EXPECT_EQ(later->value.samples, Inline(Later).samples);
 
     // Each result is handed over once; other paths were never queued.
     EXPECT_FALSE(queue->Take(Held));
@@ -113,7 +113,7 @@ TEST_F(HeldWorker, RenderAllFinishesTheRestAndWaitsForTheWorker) {
         while (queue->StateOf(Later) != SoundRenderQueue::JobState::Done) std::this_thread::yield();
         release.set_value();
     });
-    queue->RenderAll();
+    queue->MakeAll();
     releaser.join();
     released = true;
     EXPECT_EQ(queue->readyCount(), 3);
