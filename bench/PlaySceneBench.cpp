@@ -50,7 +50,7 @@ bool Load(World& world, const std::string& name) {
 /// Every room `copies - 1` more times far to the right of the house, each copy
 /// on its own floor; a copy's view shows when the original's does. A copy is
 /// numbered past the house's rooms: with no camera place of its own, its
-/// things are not lost for lying out of the house camera's picture.
+/// things and characters are not lost for lying out of the house camera's picture.
 void CloneRooms(SceneController& controller, int copies) {
     int number = static_cast<int>(SceneController::ArrivalSlot.size());
     for (int room = 0; room < 6; ++room) {
@@ -59,7 +59,11 @@ void CloneRooms(SceneController& controller, int copies) {
             GameObject* copy = Instantiate(original->gameObject(), original->transform()->parent());
             const Vector3 at = original->transform()->position();
             copy->transform()->SetPosition({at.x + 200.0f * static_cast<float>(c), at.y, at.z});
-            copy->GetComponent<RoomController>()->RoomNumber = number++;
+            copy->GetComponent<RoomController>()->RoomNumber = number;
+            // Its characters belong to the copy, not to the house's room.
+            for (Character* character : copy->GetComponentsInChildren<Character>(true))
+                character->ActualRoomNumber = number;
+            ++number;
         }
     }
 }
