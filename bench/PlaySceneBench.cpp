@@ -106,8 +106,12 @@ bool Measure(int copies, Run& out) {
     // Cloned once the kitchen shows, so the kitchen's copies are live too.
     CloneRooms(*controller, copies);
     FrameLoop::Run(60, Frame);
-    // The scene's own five characters, made only where a scene has none.
+    // The scene's own five characters, made only where a scene has none; the
+    // room copies keep theirs.
     std::vector<Character*> characters = world.FindObjectsOfType<Character>();
+    std::erase_if(characters, [](const Character* c) {
+        return c->ActualRoomNumber >= static_cast<int>(SceneController::ArrivalSlot.size());
+    });
     for (std::size_t i = characters.size(); i < 5; ++i) {
         GameObject* go = Instantiate(prefab, {}, {});
         go->GetComponent<Character>()->CharacterName = Names[i];
