@@ -13,6 +13,7 @@
 
 class BramwickCurtain;
 class InfoWindow;
+class ParentalGate;
 class LoadingWindow;
 
 /// The persistent UI every scene shares, kept across scene loads. It runs
@@ -41,6 +42,7 @@ public:
     Clip parentalGateRightButtonClip, parentalGateWrongButtonClip, parentalGateSuccessClip;
     Clip genericButton;                       ///< button click of the parent area
     engine::Ref<engine::ui::Image> background; ///< full-screen dim behind popups
+    engine::Ref<ParentalGate> parentalGate;    ///< in front of everything for grown-ups
     engine::Ref<InfoWindow> infoTextWindow;
     engine::Ref<LoadingWindow> loadingWindow;
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
@@ -67,6 +69,12 @@ public:
     /// once per installation ("rate_game") and only when online.
     void ShowStartPopup(int num);
 
+    /// The parental gate ("ParentalControl"), the settings panel behind it;
+    /// and at once, not waiting for the gate, an interstitial at "setting".
+    void ShowSetting();
+    /// The same gate and panel without the ad: the play scene's settings button.
+    void ShowParentalControl();
+
     PopupUIManagerWindowBase* actualPopup() const { return actual.get(); }
     const std::vector<engine::Ref<PopupUIManagerWindowBase>>& popupsInStandBy() const { return standBy; }
     int showingBlurCount() const { return blurCount; }
@@ -76,6 +84,8 @@ protected:
     /// Opens the store-review panel; false when there is none to open, and
     /// the once-per-installation offer is then kept for a later visit.
     virtual bool ShowRatePanel();
+    /// Opens the settings panel behind a passed gate.
+    virtual void ShowSettingsPanel();
 
 private:
     void OnGameStateChanged();

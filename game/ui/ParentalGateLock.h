@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
+#include "engine/core/Ref.h"
+#include "engine/input/EventHandlers.h"
+
+class ParentalGate;
+
+/// One lock of the parental gate: a tap on it tells the gate its colour,
+/// unless another finger was down at any moment of it, which the gate takes
+/// as mashing.
+class ParentalGateLock : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerClickHandler {
+public:
+    static void Fields(engine::FieldTable<ParentalGateLock>& t);
+
+    engine::Ref<ParentalGate> gate;
+    std::string lockColor; ///< "Pink", "Yellow" or "Green"
+
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
+
+private:
+    bool otherFingerAtPress = false;
+    std::uint64_t pressesAtPress = 0;
+};
