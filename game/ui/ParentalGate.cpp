@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/time/Random.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UIController.h"
@@ -23,6 +24,7 @@ void ParentalGate::Fields(engine::FieldTable<ParentalGate>& t) {
     t.State("remainingTaps", &ParentalGate::remaining);
     t.State("originalRemainingTaps", &ParentalGate::original);
     t.Field("colors", &ParentalGate::colors);
+    t.Field("quickestTapSeconds", &ParentalGate::quickestTapSeconds);
     t.State("parentalGateSuccees", &ParentalGate::succeeded);
     t.Field("ColorsText", &ParentalGate::ColorsText);
     t.Field("InstructionsText", &ParentalGate::InstructionsText);
@@ -72,6 +74,7 @@ void ParentalGate::Show(const std::string& gateReason, std::function<void()> onS
         }
     succeeded = false;
     closeReported = false;
+    tapped = false;
     selected = colors.empty() ? std::string() : colors[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
     remaining = original = engine::Random::Range(3, 5);
     if (instructionsLabel) instructionsLabel->text = InstructionText();
@@ -105,7 +108,19 @@ void ParentalGate::OnLockTap(const std::string& lockColor) {
     CloseByUser();
 }
 
-void ParentalGate::OnLockTapWithOtherFingers() {
+void ParentalGate::OnLockPressed(const std::string& lockColor, bool otherFingers) {
+    if (!isTapAllowed) return;
+    const float now = engine::Time::unscaledTime();
+    const bool tooQuick = tapped && now - lastTapTime < quickestTapSeconds;
+    tapped = true;
+    lastTapTime = now;
+    if (otherFingers || tooQuick)
+        OnMashedTap();
+    else
+        OnLockTap(lockColor);
+}
+
+void ParentalGate::OnMashedTap() {
     if (!isTapAllowed) return;
     PlayClip(&UIController::parentalGateWrongButtonClip);
     CloseByUser();

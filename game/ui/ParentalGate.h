@@ -16,9 +16,9 @@ class UIController;
 /// Stands in front of everything meant for grown-ups: three coloured locks
 /// and an instruction naming one of them and a number of taps (3 or 4). The
 /// named lock tapped that often closes the gate and runs the caller's action.
-/// Mashing must not get through: the first wrong lock, or a tap made while
-/// another finger is down, closes the gate as its close button would, and
-/// the action never runs.
+/// Mashing must not get through: the first wrong lock, a tap made while
+/// another finger is down, or one quicker after the last than a hand taps on
+/// purpose closes the gate as its close button would, and the action never runs.
 class ParentalGate : public PopupUIManagerWindowBase {
 public:
     static void Fields(engine::FieldTable<ParentalGate>& t);
@@ -34,6 +34,9 @@ public:
     engine::Ref<engine::ui::Text> instructionsLabel;          ///< rich text
     engine::Ref<engine::ui::Image> pinkButtonProgress, yellowButtonProgress, greenButtonProgress; ///< filled 0..1
     std::vector<std::string> colors{"Pink", "Yellow", "Green"}; ///< the locks' names, in this order
+    /// Lock taps closer together than this (seconds) are mashing; a grown-up
+    /// tapping on purpose leaves more between them.
+    float quickestTapSeconds = 0.1f;
     /// Rows English, Spanish, Portuguese; columns in the order of `colors`.
     std::vector<std::vector<std::string>> ColorsText{
         {"pink", "yellow", "green"}, {"rosa", "amarillo", "verde"}, {"rosa", "amarelo", "verde"}};
@@ -49,10 +52,13 @@ public:
     /// Opens the gate for one attempt with a new challenge; `onSuccess`
     /// replaces the stored action.
     void Show(const std::string& reason, std::function<void()> onSuccess);
-    /// A tap on the lock of that colour by a finger alone on the screen.
+    /// What a lock reports of a tap on it: a tap by a finger alone, at a
+    /// hand's pace, goes on to OnLockTap; any other is mashing (OnMashedTap).
+    void OnLockPressed(const std::string& lockColor, bool otherFingers);
+    /// A tap on the lock of that colour.
     void OnLockTap(const std::string& lockColor);
-    /// A tap on a lock while another finger is down: it does not count.
-    void OnLockTapWithOtherFingers();
+    /// A tap that is no grown-up's: it does not count and closes the gate.
+    void OnMashedTap();
     void OnCloseButtonTap();
 
     /// The instruction for the current challenge in the current language.
@@ -84,4 +90,6 @@ private:
     int original = 0;
     bool succeeded = false;
     bool closeReported = false; ///< this opening's end is already told
+    bool tapped = false;        ///< a lock was tapped since Show
+    float lastTapTime = 0.0f;   ///< unscaled time of that tap
 };

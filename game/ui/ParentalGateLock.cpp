@@ -20,8 +20,6 @@ void ParentalGateLock::OnPointerClick(engine::PointerEventData&) {
     // The releasing finger is still counted while its click runs; a finger
     // that came and went while this one was down shows in the press count.
     const engine::EventSystem& events = engine::EventSystem::Current();
-    if (otherFingerAtPress || events.PointerCount() > 1 || events.PressCount() != pressesAtPress)
-        gate->OnLockTapWithOtherFingers();
-    else
-        gate->OnLockTap(lockColor);
+    gate->OnLockPressed(lockColor, otherFingerAtPress || events.PointerCount() > 1 ||
+                                       events.PressCount() != pressesAtPress);
 }

@@ -9,9 +9,8 @@
 
 class ParentalGate;
 
-/// One lock of the parental gate: a tap on it tells the gate its colour,
-/// unless another finger was down at any moment of it, which the gate takes
-/// as mashing.
+/// One lock of the parental gate: a tap on it tells the gate its colour and
+/// whether another finger was down at any moment of it.
 class ParentalGateLock : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerClickHandler {
 public:
     static void Fields(engine::FieldTable<ParentalGateLock>& t);

@@ -241,30 +241,41 @@ TEST_F(GameParentalGate, TheInstructionIsInTheLanguageRowAndFollowsALiveChange) 
     EXPECT_EQ(gate->remainingTaps(), 4);
 }
 
-TEST_F(GameParentalGate, ALockTappedByOneFingerAloneCountsAndAnyOtherFingerDownClosesTheGate) {
+TEST_F(GameParentalGate, LockTapsCountOnlyByOneFingerAloneAtAHandsPaceAnyOtherTapClosesTheGate) {
     struct Case {
         const char* name;
-        bool counts;
-        void (*play)(GameParentalGate&, engine::GameObject* lock);
+        int remaining; // after the play; the gate stays open only while it counts
+        bool open;
+        void (*play)(engine::GameObject* lock);
     };
     const Case cases[] = {
-        {"one finger", true, [](GameParentalGate&, engine::GameObject* lock) { Tap(lock); }},
-        {"another finger held elsewhere", false,
-         [](GameParentalGate& f, engine::GameObject* lock) {
+        {"one finger", 2, true, [](engine::GameObject* lock) { Tap(lock); }},
+        {"one finger, again at a hand's pace", 1, true,
+         [](engine::GameObject* lock) {
+             Tap(lock);
+             Seconds(0.12f);
+             Tap(lock);
+         }},
+        {"one finger mashing", 2, false,
+         [](engine::GameObject* lock) {
+             Tap(lock);
+             Tap(lock); // two frames after the first
+         }},
+        {"another finger held elsewhere", 3, false,
+         [](engine::GameObject* lock) {
              Finger(engine::PointerPhase::Down, 1, {100, 100});
              Tap(lock);
              Finger(engine::PointerPhase::Up, 1, {100, 100});
-             (void)f;
          }},
-        {"another finger came and went while it was down", false,
-         [](GameParentalGate&, engine::GameObject* lock) {
+        {"another finger came and went while it was down", 3, false,
+         [](engine::GameObject* lock) {
              Finger(engine::PointerPhase::Down, 0, PointOf(lock));
              Finger(engine::PointerPhase::Down, 1, {100, 100});
              Finger(engine::PointerPhase::Up, 1, {100, 100});
              Finger(engine::PointerPhase::Up, 0, PointOf(lock));
          }},
-        {"two fingers on the right lock", false,
-         [](GameParentalGate&, engine::GameObject* lock) {
+        {"two fingers on the right lock", 3, false,
+         [](engine::GameObject* lock) {
              Finger(engine::PointerPhase::Down, 0, PointOf(lock));
              Finger(engine::PointerPhase::Down, 1, PointOf(lock));
              Finger(engine::PointerPhase::Up, 0, PointOf(lock));
@@ -277,16 +288,15 @@ TEST_F(GameParentalGate, ALockTappedByOneFingerAloneCountsAndAnyOtherFingerDownC
         under->Show();
         Frames(30);
         ShowWith("Green", 3);
-        c.play(*this, LockNamed("Green"));
-        if (c.counts) {
-            EXPECT_EQ(gate->remainingTaps(), 2);
+        c.play(LockNamed("Green"));
+        EXPECT_EQ(gate->remainingTaps(), c.remaining);
+        if (c.open) {
             EXPECT_TRUE(gate->isTapAllowed);
             EXPECT_TRUE(posted.empty());
             gate->OnCloseButtonTap();
             Frames(30);
             posted.clear();
         } else {
-            EXPECT_EQ(gate->remainingTaps(), 3);
             EXPECT_EQ(Playing(wrongClip.get()), 1);
             ExpectClosedByTheUser();
         }
