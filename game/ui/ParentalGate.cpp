@@ -67,7 +67,7 @@ void ParentalGate::OnDisable() {
 void ParentalGate::Show(const std::string& gateReason, std::function<void()> onSuccess) {
     reason = gateReason;
     onParentalGateSuccess = std::move(onSuccess);
-    for (engine::ui::Image* fill : {pinkButtonProgress.get(), yellowButtonProgress.get(), greenButtonProgress.get()})
+    for (engine::ui::Image* fill : Fills())
         if (fill) {
             Tweens::Kill(fill);
             fill->fillAmount = 0.0f;
@@ -75,7 +75,8 @@ void ParentalGate::Show(const std::string& gateReason, std::function<void()> onS
     succeeded = false;
     closeReported = false;
     tapped = false;
-    selected = colors.empty() ? std::string() : colors[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
+    const int pick = engine::Random::Range(0, static_cast<int>(colors.size()));
+    selected = colors.empty() ? std::string() : colors[static_cast<std::size_t>(pick)];
     remaining = original = engine::Random::Range(3, 5);
     if (instructionsLabel) instructionsLabel->text = InstructionText();
     PopupUIManagerWindowBase::Show();
@@ -97,7 +98,7 @@ void ParentalGate::OnLockTap(const std::string& lockColor) {
         PlayClip(&UIController::parentalGateRightButtonClip);
         return;
     }
-    for (engine::ui::Image* fill : {pinkButtonProgress.get(), yellowButtonProgress.get(), greenButtonProgress.get()})
+    for (engine::ui::Image* fill : Fills())
         if (fill) {
             Tweens::Kill(fill);
             Tweens::DOFillAmount(fill, 0.0f, FillSeconds).SetEase(Ease::InOutQuad);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ private:
     void CloseByUser();
     void Post(const char* eventName);
     engine::ui::Image* ProgressOf(const std::string& lockColor) const;
+    std::array<engine::ui::Image*, 3> Fills() const {
+        return {pinkButtonProgress.get(), yellowButtonProgress.get(), greenButtonProgress.get()};
+    }
     /// One of the controller's clips, on the effects channel.
     void PlayClip(engine::Ref<engine::AudioClip> UIController::*clip) const;
 
