@@ -30,7 +30,7 @@ bool Active(const json& dump, const std::string& path) {
     return object && (*object)["active"].get<bool>();
 }
 
-TEST_F(ParentalGateScript, AShortTapHintsAHoldOpensTheGateThreeRightTapsPassItAndATapBesideItClosesIt) {
+TEST_F(ParentalGateScript, AShortTapHintsAHoldOpensTheGateThreeRightTapsPassItAndATapOffTheLocksClosesIt) {
     const json hint = Dump("gate-hint.json");
     EXPECT_TRUE(Active(hint, "PlayScene:/HUD/SettingsButton/Hint"));
     EXPECT_FALSE(Active(hint, GatePath)) << "a short tap must not open the gate";
@@ -49,11 +49,14 @@ TEST_F(ParentalGateScript, AShortTapHintsAHoldOpensTheGateThreeRightTapsPassItAn
     // No settings panel in this build: the grown-up is told so.
     EXPECT_TRUE(Active(passed, "DontDestroyOnLoad:/UIController/PopupCanvas/InfoWindow"));
 
-    // A tap beside the card closes the gate, as its close button would.
+    // A tap beside the card, or on it but off the locks, closes the gate as its close button would.
     EXPECT_TRUE(Active(Dump("gate-again.json"), GatePath));
-    const json outside = Dump("gate-outside.json");
-    EXPECT_FALSE(Active(outside, GatePath));
-    EXPECT_FALSE(Fields(outside, GatePath, "ParentalGate")["parentalGateSuccees"].get<bool>());
+    for (const char* file : {"gate-outside.json", "gate-card.json"}) {
+        SCOPED_TRACE(file);
+        const json closed = Dump(file);
+        EXPECT_FALSE(Active(closed, GatePath));
+        EXPECT_FALSE(Fields(closed, GatePath, "ParentalGate")["parentalGateSuccees"].get<bool>());
+    }
 
     std::istringstream events(testsupport::ReadFile(out->path / "data" / "engine_events.jsonl"));
     std::vector<std::string> gateEvents;
@@ -64,7 +67,7 @@ TEST_F(ParentalGateScript, AShortTapHintsAHoldOpensTheGateThreeRightTapsPassItAn
         EXPECT_EQ(record["data"]["GateReason"], "ParentalControl");
         gateEvents.push_back(name);
     }
-    EXPECT_EQ(gateEvents, (std::vector<std::string>{"ParentalGateSuccess", "ParentalGateClosedByUser"}));
+    EXPECT_EQ(gateEvents, (std::vector<std::string>{"ParentalGateSuccess", "ParentalGateClosedByUser", "ParentalGateClosedByUser"}));
 }
 
 } // namespace
