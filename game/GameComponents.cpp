@@ -72,7 +72,10 @@
 #include "game/ui/ButtonFeedback.h"
 #include "game/ui/GameTitleController.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/HoldToOpenButton.h"
 #include "game/ui/InfoWindow.h"
+#include "game/ui/ParentalGate.h"
+#include "game/ui/ParentalGateLock.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/PlayButton.h"
 #include "game/ui/SceneCameraBlur.h"
@@ -86,6 +89,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIController>("UIController");
     engine::ComponentRegistry::Register<BramwickCurtain>("BramwickCurtain");
     engine::ComponentRegistry::Register<InfoWindow>("InfoWindow");
+    engine::ComponentRegistry::Register<ParentalGate>("ParentalGate");
+    engine::ComponentRegistry::Register<ParentalGateLock>("ParentalGateLock");
+    engine::ComponentRegistry::Register<HoldToOpenButton>("HoldToOpenButton");
     engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
     engine::ComponentRegistry::Register<SceneCameraBlur>("SceneCameraBlur");
     engine::ComponentRegistry::Register<Interactable>("Interactable");

@@ -12,15 +12,24 @@ void ChangeTextWithLanguage::Fields(engine::FieldTable<ChangeTextWithLanguage>& 
 
 void ChangeTextWithLanguage::OnEnable() {
     if (!uiText) uiText = GetComponent<engine::ui::Text>();
-    if (LanguageKit* kit = LanguageKit::Current()) {
-        subscribedKit = kit;
-        // The text follows the kit's language, not the event's argument.
-        kit->onLanguagePreferenceChanged.Subscribe(this, [this](SupportedLanguage) { ShowText(); });
-    }
+    SubscribeToKit();
     ShowText();
 }
 
-void ChangeTextWithLanguage::Start() { ShowText(); }
+void ChangeTextWithLanguage::Start() {
+    // Enabled before the game manager handed the kit over, it listens from now on.
+    SubscribeToKit();
+    ShowText();
+}
+
+void ChangeTextWithLanguage::SubscribeToKit() {
+    LanguageKit* kit = LanguageKit::Current();
+    if (!kit || subscribedKit.get() == kit) return;
+    if (subscribedKit) subscribedKit->onLanguagePreferenceChanged.UnsubscribeAll(this);
+    subscribedKit = kit;
+    // The text follows the kit's language, not the event's argument.
+    kit->onLanguagePreferenceChanged.Subscribe(this, [this](SupportedLanguage) { ShowText(); });
+}
 
 void ChangeTextWithLanguage::OnDisable() {
     if (subscribedKit) subscribedKit->onLanguagePreferenceChanged.UnsubscribeAll(this);

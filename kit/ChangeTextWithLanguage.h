@@ -22,6 +22,7 @@ public:
 
 private:
     void ShowText();
+    void SubscribeToKit();
     engine::Ref<LanguageKit> subscribedKit;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/scene/DataAsset.h"
 #include "kit/AppDefinition.h"
+#include "kit/ChangeImageWithLanguage.h"
 #include "kit/ChangeTextWithLanguage.h"
 #include "kit/LanguageKit.h"
 #include "kit/LocalizedTextCollection.h"
@@ -18,6 +19,7 @@ void RegisterKitComponents() {
     engine::ComponentRegistry::Register<AnalyticsKit>("AnalyticsKit");
     engine::ComponentRegistry::Register<LanguageKit>("LanguageKit");
     engine::ComponentRegistry::Register<ChangeTextWithLanguage>("ChangeTextWithLanguage");
+    engine::ComponentRegistry::Register<ChangeImageWithLanguage>("ChangeImageWithLanguage");
     engine::AssetRegistry::Register<LocalizedTextCollection>("LocalizedTextCollection");
     engine::AssetRegistry::Register<AppDefinition>("AppDefinition");
 }

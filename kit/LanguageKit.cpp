@@ -4,7 +4,7 @@
 
 #include "engine/core/EnumTable.h"
 #include "engine/core/FieldCodec.h"
-#include "engine/core/World.h"
+#include "engine/core/Ref.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -29,7 +29,7 @@ void LanguageKit::Awake() {
     if (stored.empty()) DetectDeviceLanguage();
 }
 
-void LanguageKit::DetectDeviceLanguage() {
+int LanguageKit::DeviceLanguageIn(const std::vector<SupportedLanguage>& offered) {
     using engine::SystemLanguage;
     const SystemLanguage system = engine::Application::systemLanguage();
     SupportedLanguage wanted = SupportedLanguage::English;
@@ -37,13 +37,17 @@ void LanguageKit::DetectDeviceLanguage() {
         wanted = SupportedLanguage::Spanish;
     else if (system == SystemLanguage::Portuguese)
         wanted = SupportedLanguage::Portuguese;
-    for (std::size_t i = 0; i < supportedLanguages.size(); ++i)
-        if (supportedLanguages[i] == wanted) {
-            languageNum = static_cast<int>(i);
-            actualLanguage = wanted;
-            engine::PlayerPrefs::SetString(PreferenceKey, engine::EnumName(wanted));
-            return;
-        }
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        if (offered[i] == wanted) return static_cast<int>(i);
+    return -1;
+}
+
+void LanguageKit::DetectDeviceLanguage() {
+    const int found = DeviceLanguageIn(supportedLanguages);
+    if (found < 0) return;
+    languageNum = found;
+    actualLanguage = supportedLanguages[static_cast<std::size_t>(found)];
+    engine::PlayerPrefs::SetString(PreferenceKey, engine::EnumName(actualLanguage));
 }
 
 SupportedLanguage LanguageKit::GetLanguage() const {
@@ -69,9 +73,29 @@ void LanguageKit::ToggleLanguage() {
                                          onLanguagePreferenceChanged.SubscriberTexts()));
 }
 
-LanguageKit* LanguageKit::Current() {
-    engine::World* world = engine::World::TryCurrent();
-    return world ? world->FindObjectOfType<LanguageKit>() : nullptr;
+namespace {
+
+engine::Ref<LanguageKit>& Used() {
+    static engine::Ref<LanguageKit> kit;
+    return kit;
+}
+
+} // namespace
+
+LanguageKit* LanguageKit::Current() { return Used().get(); }
+
+void LanguageKit::Use(LanguageKit* kit) { Used() = kit; }
+
+SupportedLanguage LanguageKit::CurrentLanguage() {
+    if (const LanguageKit* kit = Current()) return kit->GetLanguage();
+    // What Awake will choose, read without storing anything.
+    static const std::vector<SupportedLanguage> offered = DefaultLanguages();
+    const std::string stored = engine::PlayerPrefs::GetString(PreferenceKey, "");
+    for (SupportedLanguage language : offered)
+        if (stored == engine::EnumName(language)) return language;
+    if (!stored.empty()) return offered.front();
+    const int found = DeviceLanguageIn(offered);
+    return found < 0 ? offered.front() : offered[static_cast<std::size_t>(found)];
 }
 
 } // namespace BramwickKit

@@ -20,8 +20,11 @@ public:
 
     ListedEvent<SupportedLanguage> onLanguagePreferenceChanged; ///< after each ToggleLanguage
     bool debugLanguageKit = false;
-    std::vector<SupportedLanguage> supportedLanguages{SupportedLanguage::English, SupportedLanguage::Spanish,
-                                                      SupportedLanguage::Portuguese};
+    /// The languages the game's texts are written in, in toggle order.
+    static std::vector<SupportedLanguage> DefaultLanguages() {
+        return {SupportedLanguage::English, SupportedLanguage::Spanish, SupportedLanguage::Portuguese};
+    }
+    std::vector<SupportedLanguage> supportedLanguages = DefaultLanguages();
     int languageNum = 0;
     SupportedLanguage actualLanguage = SupportedLanguage::English;
 
@@ -32,11 +35,18 @@ public:
     /// The next offered language, wrapping round; stored and announced.
     void ToggleLanguage();
 
-    /// The kit of the loaded scenes, or null; texts read English without one.
+    /// The kit the game manager handed over (Use), or null.
     static LanguageKit* Current();
+    /// Makes `kit` the one every text reads; null hands none. A destroyed kit is gone by itself.
+    static void Use(LanguageKit* kit);
+    /// The current kit's language; before there is one (the loading screen),
+    /// the language it will start in: the stored choice, else the device's.
+    static SupportedLanguage CurrentLanguage();
 
 private:
     void DetectDeviceLanguage();
+    /// The offered language the device's language asks for, if any.
+    static int DeviceLanguageIn(const std::vector<SupportedLanguage>& offered);
 };
 
 } // namespace BramwickKit

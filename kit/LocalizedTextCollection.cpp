@@ -27,8 +27,7 @@ std::string WithLineBreaks(std::string text) {
 } // namespace
 
 std::string LocalizedTextCollection::localizedText() const {
-    const LanguageKit* kit = LanguageKit::Current();
-    const SupportedLanguage language = kit ? kit->GetLanguage() : SupportedLanguage::English;
+    const SupportedLanguage language = LanguageKit::CurrentLanguage();
     for (const LocalizationText& entry : localizations)
         if (entry.language == language) return WithLineBreaks(entry.text);
     engine::Debug::Log("<color=yellow>Localized Text Not Found</color>");

@@ -137,6 +137,7 @@ bool EventSystem::IsDragged(const GameObject* object) const {
 void EventSystem::Process(const PointerInput& in) {
     if (in.phase == PointerPhase::Down) {
         if (pointers.count(in.pointerId)) Up(pointers[in.pointerId]); // a lost release
+        ++presses;
         PointerEventData& d = pointers[in.pointerId];
         d = PointerEventData{};
         d.pointerId = in.pointerId;

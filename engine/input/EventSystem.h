@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     /// The gesture of a finger that is down, or null.
     PointerEventData* GetPointer(int pointerId);
     int PointerCount() const { return static_cast<int>(pointers.size()); }
+    /// Fingers put down since the world began, by any finger; two reads tell
+    /// whether another finger came and went in between.
+    std::uint64_t PressCount() const { return presses; }
     /// Whether some finger drags this object.
     bool IsDragged(const GameObject* object) const;
 
@@ -53,6 +57,7 @@ private:
     float DragThreshold() const;
 
     std::map<int, PointerEventData> pointers; // node addresses stay put for handlers
+    std::uint64_t presses = 0;
     std::vector<Collider2D*> touchAreas;
     std::vector<Graphic*> graphics;
     std::vector<RaycastResult> hits;

@@ -6,6 +6,7 @@
 #include "engine/math/Rect.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 
 namespace engine::ui {
 
@@ -18,6 +19,7 @@ void Text::Fields(FieldTable<Text>& t) {
     t.Field("bestFit", &Text::bestFit);
     t.Field("resizeTextMinSize", &Text::resizeTextMinSize);
     t.Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+    t.Field("supportRichText", &Text::supportRichText);
     t.State("fontSizeUsed", &Text::usedSize);
 }
 
@@ -25,6 +27,18 @@ Text::Text() { color = Color(0.2f, 0.2f, 0.2f, 1.0f); }
 
 Text::~Text() {
     if (auto device = meshDevice.lock(); device && meshHandle) device->DestroyMesh(meshHandle);
+    DestroyRuns();
+}
+
+void Text::DestroyRuns() {
+    if (auto device = runsDevice.lock())
+        for (const Run& run : runs)
+            if (run.mesh) device->DestroyMesh(run.mesh);
+    runs.clear();
+}
+
+std::u32string Text::DisplayedText() const {
+    return supportRichText ? ParseRichText(DecodeUtf8(text)).text : DecodeUtf8(text);
 }
 
 std::u32string DecodeUtf8(const std::string& s) {
@@ -107,7 +121,22 @@ std::vector<Line> Wrap(const std::u32string& cps, const std::vector<float>& adva
 void Text::Build(Font& font, const Key& key) {
     mesh.vertices.clear();
     mesh.indices.clear();
-    const std::u32string cps = DecodeUtf8(key.text);
+    runRanges.clear();
+    runColors.clear();
+    std::u32string cps = DecodeUtf8(key.text);
+    std::vector<int> colorOf; // per code point, into runColors; empty: all the text's own colour
+    if (key.richText) {
+        RichText rich = ParseRichText(cps);
+        cps = std::move(rich.text);
+        if (!rich.spans.empty()) {
+            colorOf.assign(cps.size(), -1);
+            for (const RichTextSpan& span : rich.spans) {
+                runColors.push_back(span.color);
+                for (std::size_t i = span.begin; i < span.end && i < cps.size(); ++i)
+                    colorOf[i] = static_cast<int>(runColors.size()) - 1;
+            }
+        }
+    }
     const float spacing = key.lineSpacing > 0 ? key.lineSpacing : 1.0f;
     auto lineStep = [&](float size) { return font.lineHeight() * size * spacing; };
     float size = static_cast<float>(std::max(key.fontSize, 1));
@@ -152,6 +181,10 @@ void Text::Build(Font& font, const Key& key) {
                 mesh.vertices.push_back({x1, y1, 0, 0, 0, -1, u1, vTop});
                 mesh.vertices.push_back({x0, y1, 0, 0, 0, -1, u0, vTop});
                 for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + k);
+                const int colorIndex = colorOf.empty() ? -1 : colorOf[i];
+                if (runRanges.empty() || runRanges.back().colorIndex != colorIndex)
+                    runRanges.push_back({colorIndex, first / 4, 0});
+                ++runRanges.back().quadCount;
             }
             x += advance[i];
         }
@@ -170,7 +203,7 @@ const MeshData& Text::Layout() {
     for (char32_t c : DecodeUtf8(text)) font->GlyphFor(c);
     const Rect r = rt->rect();
     Key key{text, fontSize, resizeTextMinSize, resizeTextMaxSize, font->atlasHeight(),
-            lineSpacing, r.width, r.height, alignment, bestFit};
+            lineSpacing, r.width, r.height, alignment, bestFit, supportRichText};
     if (!hasLayout || !(key == built)) {
         Build(*font, key);
         built = std::move(key);
@@ -189,6 +222,28 @@ MeshHandle Text::MeshOn(const std::shared_ptr<RenderDevice>& device) {
     meshDevice = device;
     uploadedVersion = version;
     return meshHandle;
+}
+
+const std::vector<Text::Run>& Text::RunsOn(const std::shared_ptr<RenderDevice>& device) {
+    Layout();
+    if (runsDevice.lock() == device && runsVersion == version) return runs;
+    DestroyRuns();
+    for (const RunRange& range : runRanges) {
+        MeshData part;
+        const std::size_t firstVertex = range.firstQuad * 4;
+        part.vertices.assign(mesh.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex),
+                             mesh.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex + range.quadCount * 4));
+        for (std::size_t q = 0; q < range.quadCount; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) part.indices.push_back(static_cast<std::uint32_t>(q * 4) + k);
+        Run run;
+        run.hasColor = range.colorIndex >= 0;
+        if (run.hasColor) run.color = runColors[static_cast<std::size_t>(range.colorIndex)];
+        run.mesh = device->CreateMesh(part);
+        runs.push_back(run);
+    }
+    runsDevice = device;
+    runsVersion = version;
+    return runs;
 }
 
 } // namespace engine::ui

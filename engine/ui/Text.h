@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/render/RenderDevice.h"
@@ -30,7 +31,8 @@ constexpr auto EnumTable(TextAnchor) {
 /// UTF-8 text in its rectangle, in the default font: wrapped at spaces to
 /// the rectangle's width, lines that do not fit below it dropped (the first
 /// one always stays). `bestFit` picks the largest size from
-/// resizeTextMinSize to resizeTextMaxSize at which it all fits.
+/// resizeTextMinSize to resizeTextMaxSize at which it all fits. With
+/// `supportRichText`, colour tags colour their stretch (see ParseRichText).
 class Text : public Graphic {
 public:
     static void Fields(FieldTable<Text>& t);
@@ -44,6 +46,15 @@ public:
     bool bestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    bool supportRichText = false; ///< read colour tags instead of showing them
+
+    /// A stretch of the laid-out quads drawn in one colour; without its own
+    /// colour it takes the text's.
+    struct Run {
+        bool hasColor = false;
+        Color color;
+        MeshHandle mesh;
+    };
 
     /// The size the last layout used (bestFit's choice).
     int fontSizeUsed() const { return usedSize; }
@@ -52,6 +63,15 @@ public:
     const MeshData& Layout();
     /// The laid-out quads on `device`; none when there is nothing to draw.
     MeshHandle MeshOn(const std::shared_ptr<RenderDevice>& device);
+    /// The quads on `device` cut into their colour stretches, in drawing order.
+    const std::vector<Run>& RunsOn(const std::shared_ptr<RenderDevice>& device);
+    /// Whether some stretch has a colour of its own (then draw RunsOn, not MeshOn).
+    bool HasColoredRuns() {
+        Layout();
+        return !runColors.empty();
+    }
+    /// The text as drawn: colour tags taken out when rich text is on.
+    std::u32string DisplayedText() const;
 
 private:
     struct Key {
@@ -60,6 +80,7 @@ private:
         float lineSpacing = 0, width = 0, height = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool bestFit = false;
+        bool richText = false;
         bool operator==(const Key&) const = default;
     };
     void Build(Font& font, const Key& key);
@@ -72,6 +93,16 @@ private:
     std::weak_ptr<RenderDevice> meshDevice;
     MeshHandle meshHandle;
     int uploadedVersion = -1;
+    struct RunRange {
+        int colorIndex; ///< into runColors; -1 is the text's own colour
+        std::size_t firstQuad, quadCount;
+    };
+    std::vector<RunRange> runRanges;
+    std::vector<Color> runColors;
+    std::vector<Run> runs;
+    std::weak_ptr<RenderDevice> runsDevice;
+    int runsVersion = -1;
+    void DestroyRuns();
 };
 
 /// Code points of UTF-8 text; a malformed byte becomes U+FFFD.

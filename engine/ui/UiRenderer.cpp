@@ -147,8 +147,22 @@ void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewpor
             call.texture = RenderDevice::TextureOf(target);
         } else if (item.kind == Item::Kind::Text) {
             Font* font = Font::Default();
+            if (!font) continue;
+            if (item.text->HasColoredRuns()) {
+                const auto& runs = item.text->RunsOn(device);
+                call.texture = font->TextureOn(device);
+                for (const ui::Text::Run& run : runs) {
+                    if (!run.mesh) continue;
+                    call.mesh = run.mesh;
+                    call.color = item.color;
+                    if (run.hasColor) call.color = {run.color.r, run.color.g, run.color.b, run.color.a * item.color.a};
+                    device->Draw(call);
+                    ++stats.drawn;
+                }
+                continue;
+            }
             call.mesh = item.text->MeshOn(device);
-            if (!font || !call.mesh) continue;
+            if (!call.mesh) continue;
             call.texture = font->TextureOn(device);
         }
         device->Draw(call);

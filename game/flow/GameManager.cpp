@@ -53,6 +53,8 @@ void GameManager::Awake() {
     KeepAcrossLoads(soundKit.get());
     KeepAcrossLoads(analyticsKit.get());
     KeepAcrossLoads(languageKit.get());
+    // Every text of the game reads its language through this one kit.
+    BramwickKit::LanguageKit::Use(languageKit.get());
     if (!allowDebug && soundKit) soundKit->debugSoundKit = false;
     if (!allowDebug && languageKit) languageKit->debugLanguageKit = false;
 }

@@ -8,6 +8,7 @@
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/UIController.h"
+#include "kit/LanguageKit.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ void AndroidButtonController::Fields(engine::FieldTable<AndroidButtonController>
     t.Field("quitGameQuestion", &AndroidButtonController::quitGameQuestion);
     t.Field("quitGameAffirmative", &AndroidButtonController::quitGameAffirmative);
     t.Field("quitGameNegative", &AndroidButtonController::quitGameNegative);
+}
+
+void AndroidButtonController::Start() {
+    if (auto* kit = BramwickKit::LanguageKit::Current())
+        kit->onLanguagePreferenceChanged.Subscribe(this, [this](BramwickKit::SupportedLanguage) { FollowLanguage(); });
 }
 
 void AndroidButtonController::Update() {
@@ -47,9 +53,23 @@ void AndroidButtonController::OnBackKey() {
     }
 }
 
-void AndroidButtonController::OfferToQuit() const {
+void AndroidButtonController::OfferToQuit() {
     UIController* ui = UIController::instance();
     if (!ui || !ui->infoTextWindow) return;
-    ui->infoTextWindow->Show(TextOf(quitGameTitle), TextOf(quitGameQuestion), TextOf(quitGameNegative), {},
+    shownTitle = TextOf(quitGameTitle);
+    ui->infoTextWindow->Show(shownTitle, TextOf(quitGameQuestion), TextOf(quitGameNegative), {},
                              TextOf(quitGameAffirmative), [] { engine::Application::Quit(); });
+}
+
+void AndroidButtonController::FollowLanguage() {
+    UIController* ui = UIController::instance();
+    InfoWindow* window = ui ? ui->infoTextWindow.get() : nullptr;
+    // Only while the window still holds this dialog, not another message.
+    if (!window || !window->titleLabel || window->titleLabel->text != shownTitle)
+        return;
+    shownTitle = TextOf(quitGameTitle);
+    window->titleLabel->text = shownTitle;
+    if (window->infoLabel) window->infoLabel->text = TextOf(quitGameQuestion);
+    if (window->neutralButtonLabel) window->neutralButtonLabel->text = TextOf(quitGameNegative);
+    if (window->positiveButtonLabel) window->positiveButtonLabel->text = TextOf(quitGameAffirmative);
 }

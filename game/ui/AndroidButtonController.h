@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
@@ -17,11 +19,16 @@ public:
     Texts quitGameAffirmative; ///< right button: quits
     Texts quitGameNegative;    ///< left button: closes the dialog
 
+    void Start() override;
     void Update() override;
 
     /// What one press of the back key does.
     void OnBackKey();
 
 private:
-    void OfferToQuit() const;
+    void OfferToQuit();
+    /// The quit dialog, still on screen or parked, in the new language.
+    void FollowLanguage();
+
+    std::string shownTitle; ///< the title the quit dialog was opened with
 };

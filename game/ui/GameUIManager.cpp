@@ -7,6 +7,7 @@
 #include "game/flow/GameDelegate.h"
 #include "game/flow/GameManager.h"
 #include "game/rooms/SceneController.h"
+#include "game/ui/UIController.h"
 #include "game/ui/UiSound.h"
 #include "services/ads/AdManager.h"
 
@@ -136,8 +137,7 @@ void GameUIManager::OntapMinigame(const std::string& sceneName) {
 }
 
 void GameUIManager::OnTapOnParentalControlButton() {
-    // The parental gate and the settings panel behind it come with the parent area.
-    engine::Debug::Log("[GameUIManager] Parental control asked for; no parental gate in this build yet");
+    if (UIController* ui = UIController::instance()) ui->ShowParentalControl();
 }
 
 void GameUIManager::ShowGameIntroBars() {

@@ -9,12 +9,16 @@
 #include "engine/math/MathPrint.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/ads/TimeBreakUI.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
+#include "game/ui/ParentalGate.h"
+#include "kit/LocalizedTextCollection.h"
+#include "services/ads/AdManager.h"
 #include "game/ui/PopupUIManagerWindowBase.h"
 
 using engine::PlayerPrefs;
@@ -30,6 +34,7 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.Field("parentalGateSuccessClip", &UIController::parentalGateSuccessClip);
     t.Field("genericButton", &UIController::genericButton);
     t.Field("background", &UIController::background);
+    t.Field("parentalGate", &UIController::parentalGate);
     t.Field("infoTextWindow", &UIController::infoTextWindow);
     t.Field("loadingWindow", &UIController::loadingWindow);
     t.Field("btnGroup", &UIController::btnGroup);
@@ -50,6 +55,7 @@ void UIController::Start() {
     if (TimeBreakUI) TimeBreakUI->ClosePanel();
     if (infoTextWindow) infoTextWindow->gameObject()->SetActive(false);
     if (loadingWindow) loadingWindow->gameObject()->SetActive(false);
+    if (parentalGate) parentalGate->gameObject()->SetActive(false);
     SetBlursEnabled(true);
     if (GameManager* manager = GameManager::instance())
         manager->gameStateChanged.Subscribe(this, [this] { OnGameStateChanged(); });
@@ -199,4 +205,35 @@ void UIController::ShowTimeBreak() {
 bool UIController::ShowRatePanel() {
     engine::Debug::LogWarning("[UIController] There is no rate panel to show yet");
     return false;
+}
+
+// Parent area ---------------------------------------------------------------
+
+void UIController::ShowParentalControl() {
+    if (!parentalGate) {
+        engine::Debug::LogWarning("[UIController] No parental gate: the settings stay closed");
+        return;
+    }
+    engine::Ref<UIController> self(this);
+    parentalGate->Show("ParentalControl", [self] {
+        if (self) self->ShowSettingsPanel();
+    });
+}
+
+void UIController::ShowSetting() {
+    ShowParentalControl();
+    if (services::AdManager* ads = services::AdManager::Instance())
+        ads->ShowAd(services::AdType::Interstitial, "setting");
+}
+
+void UIController::ShowSettingsPanel() {
+    // The settings panel comes in a later build; the grown-up who passed the
+    // gate is told so instead of being left with nothing.
+    engine::Debug::LogWarning("[UIController] There is no settings panel to show yet");
+    if (!infoTextWindow) return;
+    const auto text = [](const char* path) {
+        const auto* texts = engine::Resources::Load<BramwickKit::LocalizedTextCollection>(path);
+        return texts ? texts->localizedText() : std::string();
+    };
+    infoTextWindow->Show(text("Texts/SettingsTitle"), text("Texts/SettingsNotReady"));
 }

@@ -13,6 +13,7 @@
 
 class BramwickCurtain;
 class InfoWindow;
+class ParentalGate;
 class LoadingWindow;
 class TimeBreakUI;
 
@@ -42,6 +43,7 @@ public:
     Clip parentalGateRightButtonClip, parentalGateWrongButtonClip, parentalGateSuccessClip;
     Clip genericButton;                       ///< button click of the parent area
     engine::Ref<engine::ui::Image> background; ///< full-screen dim behind popups
+    engine::Ref<ParentalGate> parentalGate;    ///< in front of everything for grown-ups
     engine::Ref<InfoWindow> infoTextWindow;
     engine::Ref<LoadingWindow> loadingWindow;
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
@@ -72,6 +74,11 @@ public:
     /// Asks the break panel for a break; it opens only when an interstitial
     /// may be shown now.
     void ShowTimeBreak();
+    /// The parental gate ("ParentalControl"), the settings panel behind it;
+    /// and at once, not waiting for the gate, an interstitial at "setting".
+    void ShowSetting();
+    /// The same gate and panel without the ad: the play scene's settings button.
+    void ShowParentalControl();
 
     PopupUIManagerWindowBase* actualPopup() const { return actual.get(); }
     const std::vector<engine::Ref<PopupUIManagerWindowBase>>& popupsInStandBy() const { return standBy; }
@@ -82,6 +89,8 @@ protected:
     /// Opens the store-review panel; false when there is none to open, and
     /// the once-per-installation offer is then kept for a later visit.
     virtual bool ShowRatePanel();
+    /// Opens the settings panel behind a passed gate.
+    virtual void ShowSettingsPanel();
 
 private:
     void OnGameStateChanged();

@@ -6,9 +6,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
+#include "engine/time/FrameLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "kit/ChangeImageWithLanguage.h"
 #include "kit/ChangeTextWithLanguage.h"
 #include "kit/KitComponents.h"
 #include "kit/LanguageKit.h"
@@ -16,6 +20,7 @@
 #include "tests/support/TempDir.h"
 
 using namespace engine;
+using BramwickKit::ChangeImageWithLanguage;
 using BramwickKit::ChangeTextWithLanguage;
 using BramwickKit::LanguageKit;
 using BramwickKit::LocalizationText;
@@ -38,7 +43,12 @@ protected:
         PlayerPrefs::ResetForTests();
         Application::ResetForTests();
     }
-    LanguageKit* MakeKit() { return GameObject::Create("LanguageKit")->AddComponent<LanguageKit>(); }
+    /// A kit handed to the texts, as the game manager does.
+    LanguageKit* MakeKit() {
+        LanguageKit* kit = GameObject::Create("LanguageKit")->AddComponent<LanguageKit>();
+        LanguageKit::Use(kit);
+        return kit;
+    }
 
     testsupport::TempDir dir;
     World world;
@@ -162,6 +172,95 @@ TEST_F(KitLanguage, ATextWidgetFollowsEveryToggle) {
     EXPECT_EQ(widget->text, "Hola\namigo"); // unsubscribed while disabled
     label->SetActive(true);
     EXPECT_EQ(widget->text, "Hello<n>friend"); // Portuguese is missing: the first entry as written
+}
+
+TEST_F(KitLanguage, TextsReadOnlyTheKitTheyWereHandedNotOneFoundInTheScene) {
+    PlayerPrefs::SetString(LanguageKit::PreferenceKey, "Spanish");
+    LanguageKit* found = GameObject::Create("LanguageKit")->AddComponent<LanguageKit>();
+    EXPECT_EQ(LanguageKit::Current(), nullptr);
+    LanguageKit::Use(found);
+    EXPECT_EQ(LanguageKit::Current(), found);
+    Object::DestroyImmediate(found->gameObject());
+    EXPECT_EQ(LanguageKit::Current(), nullptr); // gone with its object
+}
+
+TEST_F(KitLanguage, BeforeThereIsAKitTextsReadTheLanguageItWillStartInAndStoreNothing) {
+    struct Case {
+        const char* stored;
+        SystemLanguage device;
+        SupportedLanguage expected;
+    };
+    for (const Case c : {Case{"", SystemLanguage::Catalan, SupportedLanguage::Spanish},
+                         Case{"", SystemLanguage::Portuguese, SupportedLanguage::Portuguese},
+                         Case{"", SystemLanguage::French, SupportedLanguage::English},
+                         Case{"Portuguese", SystemLanguage::Spanish, SupportedLanguage::Portuguese},
+                         Case{"Klingon", SystemLanguage::Spanish, SupportedLanguage::English}}) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + EnumName(c.device));
+        PlayerPrefs::ResetForTests();
+        if (*c.stored) PlayerPrefs::SetString(LanguageKit::PreferenceKey, c.stored);
+        Application::SetSystemLanguage(c.device);
+        EXPECT_EQ(LanguageKit::CurrentLanguage(), c.expected);
+        EXPECT_EQ(PlayerPrefs::GetString(LanguageKit::PreferenceKey, ""), c.stored);
+    }
+}
+
+TEST_F(KitLanguage, EveryShownTextFollowsTheLanguageLiveAlsoOneEnabledBeforeTheKitWasHandedOver) {
+    LocalizedTextCollection texts;
+    FillEnglishAndSpanish(texts);
+    texts.localizations.push_back(LocalizationText{SupportedLanguage::Portuguese, "Olá<n>amigo"});
+    const auto makeLabel = [&](const char* name) {
+        GameObject* label = GameObject::Create(name);
+        auto* widget = label->AddComponent<ui::Text>();
+        auto* changer = label->AddComponent<ChangeTextWithLanguage>();
+        changer->localizedTextCollection = &texts;
+        changer->OnEnable();
+        return widget;
+    };
+    ui::Text* early = makeLabel("Early"); // the loading screen's case: no kit yet
+    EXPECT_EQ(early->text, "Hello\nfriend");
+    LanguageKit* kit = MakeKit();
+    ui::Text* late = makeLabel("Late");
+    FrameLoop::Step(1.0f / 60.0f); // both start
+    for (const char* expected : {"Hola\namigo", "Olá\namigo", "Hello\nfriend"}) {
+        kit->ToggleLanguage();
+        EXPECT_EQ(early->text, expected);
+        EXPECT_EQ(late->text, expected);
+    }
+}
+
+TEST_F(KitLanguage, APictureFollowsTheLanguageOnItsRendererOrImage) {
+    PlayerPrefs::SetString(LanguageKit::PreferenceKey, "Spanish");
+    LanguageKit* kit = MakeKit();
+    const auto make = [](GameObject* go) {
+        auto* changer = go->AddComponent<ChangeImageWithLanguage>();
+        changer->englishSprite = "Circle";
+        changer->spanishSprite = "RoundedRectangle";
+        changer->portugueseSprite = "Rectangle";
+        return changer;
+    };
+    GameObject* both = GameObject::Create("Both");
+    auto* renderer = both->AddComponent<SpriteRenderer>();
+    auto* untouched = both->AddComponent<ui::Image>();
+    untouched->sprite = "Star";
+    ChangeImageWithLanguage* onRenderer = make(both);
+    GameObject* imageOnly = GameObject::Create("ImageOnly");
+    auto* image = imageOnly->AddComponent<ui::Image>();
+    make(imageOnly);
+    FrameLoop::Step(1.0f / 60.0f);
+    EXPECT_EQ(renderer->shape, SpriteShape::RoundedRectangle);
+    EXPECT_EQ(image->sprite, "RoundedRectangle");
+    EXPECT_EQ(untouched->sprite, "Star"); // the renderer takes it when there is one
+    kit->ToggleLanguage();
+    EXPECT_EQ(renderer->shape, SpriteShape::Rectangle);
+    EXPECT_EQ(image->sprite, "Rectangle");
+    kit->ToggleLanguage();
+    EXPECT_EQ(renderer->shape, SpriteShape::Circle);
+    EXPECT_EQ(image->sprite, "Circle");
+    onRenderer->ApplyLanguage(SupportedLanguage::French); // no picture for it: nothing changes
+    EXPECT_EQ(renderer->shape, SpriteShape::Circle);
+    Object::DestroyImmediate(imageOnly);
+    kit->ToggleLanguage(); // the destroyed one is no longer called
+    EXPECT_EQ(renderer->shape, SpriteShape::RoundedRectangle);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/ui/AndroidButtonController.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
+#include "kit/LanguageKit.h"
 #include "tests/game/PopupFixture.h"
 
 namespace gametest {
@@ -139,6 +140,36 @@ TEST_F(GameBackKey, IgnoredWhileTheCurtainCoversASceneChange) {
         window->Close(true, 0.0f, false);
         Seconds(0.5f);
     }
+}
+
+TEST_F(GameBackKey, TheQuitDialogFollowsALanguageChangeAlsoWhileParkedButNoOtherMessageDoes) {
+    auto* language = engine::GameObject::Create("LanguageKit")->AddComponent<BramwickKit::LanguageKit>();
+    BramwickKit::LanguageKit::Use(language);
+    for (auto [collection, text] : {std::pair{&title, "¿Te vas?"}, std::pair{&question, "¿Cerrar el juego?"},
+                                    std::pair{&yes, "Sí"}, std::pair{&no, "No"}})
+        collection->localizations.push_back({BramwickKit::SupportedLanguage::Spanish, text});
+    auto* spoken = engine::GameObject::Create("SpokenBack")->AddComponent<AndroidButtonController>();
+    spoken->quitGameTitle = &title;
+    spoken->quitGameQuestion = &question;
+    spoken->quitGameAffirmative = &yes;
+    spoken->quitGameNegative = &no;
+    Frames(1); // it starts listening once the kit is there
+    manager->SetGameState(GameState::GameTitle);
+    spoken->OnBackKey();
+    settings->Show(); // the gate and settings over the dialog
+    Seconds(0.5f);
+    language->ToggleLanguage();
+    settings->Close();
+    Seconds(0.5f);
+    EXPECT_EQ(ui->actualPopup(), window);
+    EXPECT_EQ(window->titleLabel->text, "¿Te vas?");
+    EXPECT_EQ(window->infoLabel->text, "¿Cerrar el juego?");
+    EXPECT_EQ(window->positiveButtonLabel->text, "Sí");
+    window->OnNeutralButtonTap();
+    Seconds(0.5f);
+    window->Show("Another message", "Something else");
+    language->ToggleLanguage();
+    EXPECT_EQ(window->titleLabel->text, "Another message");
 }
 
 TEST_F(GameBackKey, TheKeyActsInTheFrameItGoesDown) {
