@@ -44,8 +44,8 @@ json Swipe(float x, float y, float dx, float dy, int frames) {
 }
 
 /// A character pulled up out of its dock button and let go at (x, y) after
-/// `frames` moves there; a slow pull (`holdSeconds` > 0) goes straight up
-/// first and holds still at the end before letting go (played by CharacterRoom::Play,
+/// `frames` moves there and `holdSeconds` held still; a slow pull (more than
+/// one move) goes straight up first (played by CharacterRoom::Play,
 /// which knows where the button is).
 json PullFromDock(const std::string& name, float x, float y, int frames, float holdSeconds = 0) {
     return json::array({json{{"pull", name}, {"to", {x, y}}, {"frames", frames}, {"hold", holdSeconds}}});
@@ -107,7 +107,7 @@ protected:
         ASSERT_TRUE(from);
         json steps = json::array({json{{"down", {from->x, from->y}}}});
         // Slowly: straight up out of the button first, as a careful child does.
-        if (holdSeconds > 0)
+        if (frames > 1)
             for (float up : {60.0f, 120.0f, 180.0f}) steps.push_back(json{{"move", {from->x, from->y + up}}});
         for (int i = 1; i <= frames; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(frames);
@@ -199,7 +199,7 @@ TEST_F(CharacterRoom, NoChildIsThrownOutOfItsRoomAndALostOneComesBackWhereItBelo
         {"pulled out of the dock straight onto another",
          Concat({ToBathroomWithTheDockOpen, PullFromDock("Gus", 960, 400, 6, 0.6f), Steps({{{"wait", 1.5}}})}),
          [](CharacterRoom& t) { t.Named(CharacterName::GUS)->transform()->SetPosition({27.23f, 0.6f, -3.98f}); },
-         CharacterName::MIA, 2, PullFromDock("Mia", 960, 420, 1)},
+         CharacterName::MIA, 2, PullFromDock("Mia", 960, 420, 1, 0.3f)},
         // Gus belongs to the bathroom once pulled into it; he started in the kitchen.
         {"lost under the house while its room shows",
          Concat({ToBathroomWithTheDockOpen, PullFromDock("Gus", 960, 400, 6, 0.6f), Steps({{{"wait", 1.5}}})}),
