@@ -1,10 +1,21 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/interaction/IDisposeEvents.h"
 #include "game/interaction/InteractableDisposable.h"
+#include "game/interaction/InteractableEatable.h"
 #include "game/interaction/InteractableServing.h"
+#include "game/interaction/InteractableStorable.h"
+#include "game/interaction/ReceiverStorable.h"
+#include "game/props/BackyardFruit.h"
+#include "game/props/BlenderReceiver.h"
+#include "game/props/Cooker.h"
+#include "game/props/Door.h"
+#include "game/props/KitchenTap.h"
+#include "game/props/KitchenTapReceiver.h"
+#include "game/props/PlateReceiver.h"
 #include "game/props/Bin.h"
 #include "game/props/CookingPan.h"
 #include "game/props/Jug.h"
@@ -32,6 +43,10 @@ protected:
         sounds->OnSmoke = smokeClip;
         sounds->OnSuccess = successClip;
         sounds->JarRefill = refillClip;
+        // A second long, so that a frame after the ring it still sounds.
+        clips.push_back(engine::AudioClip::FromSamples("OnOvenFinished", std::vector<float>(48000, 0.2f), 1, 48000));
+        ovenClip = clips.back().get();
+        sounds->OnOvenFinished = ovenClip;
     }
 
     /// A thing that can be thrown away (or not), with a counter of its disposals.
@@ -108,6 +123,60 @@ protected:
                            [&](const auto& s) { return s && s->isPlaying() && s->clip.get() == clip; });
     }
 
+    struct Oven {
+        Cooker* cooker;
+        Door* door;
+        ReceiverStorable* store;
+        GameObject* light;
+    };
+    /// An oven: a closed door in front of a one-slot store, a light and the cooker.
+    Oven MakeOven() {
+        world.BeginBatch();
+        GameObject* oven = GameObject::Create("Oven");
+        GameObject* light = GameObject::Create("Light", oven->transform());
+        GameObject* leaf = GameObject::Create("Door", oven->transform());
+        GameObject* storeObject = GameObject::Create("OvenStore", oven->transform());
+        auto* store = storeObject->AddComponent<ReceiverStorable>();
+        store->DestinationsMedium = {GameObject::Create("Medium0", storeObject->transform())->transform()};
+        GameObject* touch = GameObject::Create("OvenDoorTouch", oven->transform());
+        touch->AddComponent<engine::BoxCollider2D>();
+        Door* door = touch->AddComponent<Door>();
+        door->DoorTransform = leaf->transform();
+        door->DetectorsActivatedWhenOpened = {storeObject};
+        door->ColliderScaleOpen = door->ColliderScaleClosed = {1, 1, 1};
+        store->OwnerDoor = door;
+        Cooker* cooker = oven->AddComponent<Cooker>();
+        cooker->OvenLight = light;
+        cooker->OvenDoor = door;
+        cooker->ReceiverStorable = store;
+        world.EndBatch();
+        Frames(1);
+        return {cooker, door, store, light};
+    }
+    Parts StorableThing(const std::string& name, InteractableType kind) {
+        world.BeginBatch();
+        Parts p = MakeInteractable(name, {3, 1, 0});
+        p.interactable->InteractableType = kind;
+        p.interactable->gameObject()->AddComponent<InteractableStorable>()->Size = StorableSize::MEDIUM;
+        world.EndBatch();
+        Frames(1);
+        return p;
+    }
+    static void Tap(Door* door) {
+        engine::PointerEventData e;
+        door->OnPointerClick(e);
+    }
+    /// Frame by frame for `seconds`: whether the clip was heard in any of them.
+    bool HeardWithin(engine::AudioClip* clip, float seconds) {
+        bool heard = false;
+        for (float t = 0; t < seconds; t += Frame) {
+            Frames(1);
+            heard = heard || Playing(clip);
+        }
+        return heard;
+    }
+
+    engine::AudioClip* ovenClip = nullptr;
     engine::AudioClip* smokeClip = nullptr;
     engine::AudioClip* successClip = nullptr;
     engine::AudioClip* refillClip = nullptr;
@@ -219,6 +288,224 @@ TEST_F(Kitchen, TheJugPoursThreeTimesAndRefillsOnlyOnceItHasPoured) {
     EXPECT_TRUE(jug.content->activeSelf());
     EXPECT_NEAR(jug.content->transform()->localScale().y, 1, 1e-5f);
     EXPECT_EQ(jug.jug->ServingsLeft(), 3);
+}
+
+TEST_F(Kitchen, ThePanCooksBehindTheClosedDoorAndTheOvenRings) {
+    Oven oven = MakeOven();
+    EXPECT_FALSE(oven.light->activeSelf());
+    Parts pan = StorableThing("Pan", InteractableType::BOWL_REFILLER);
+    Tap(oven.door);
+    ASSERT_TRUE(oven.store->OnDragEndedOverThis(pan.interactable));
+    EXPECT_TRUE(oven.light->activeSelf());
+    EXPECT_FALSE(oven.door->IsDoorOpen) << "the oven shuts itself on the pan";
+    EXPECT_FALSE(HeardWithin(ovenClip, 1.9f));
+    EXPECT_TRUE(oven.light->activeSelf()) << "still cooking";
+    EXPECT_TRUE(HeardWithin(ovenClip, 0.2f));
+    EXPECT_FALSE(oven.light->activeSelf()) << "done";
+}
+
+TEST_F(Kitchen, TheOvenRingsOnlyForThePanAndNotOnceOpenedEarly) {
+    struct Case {
+        const char* name;
+        InteractableType kind;
+        bool openEarly;
+        bool lightWhileInside;
+    };
+    for (Case c : {Case{"a bowl leaves the light off", InteractableType::BOWL, false, false},
+                   Case{"opened early, the pan stays lit and silent", InteractableType::BOWL_REFILLER, true, true}}) {
+        SCOPED_TRACE(c.name);
+        Oven oven = MakeOven();
+        Parts thing = StorableThing("Thing", c.kind);
+        Tap(oven.door);
+        ASSERT_TRUE(oven.store->OnDragEndedOverThis(thing.interactable));
+        if (c.openEarly) {
+            Seconds(1.0f);
+            Tap(oven.door);
+        }
+        EXPECT_FALSE(HeardWithin(ovenClip, 2.5f));
+        EXPECT_EQ(oven.light->activeSelf(), c.lightWhileInside);
+        oven.store->OnReleasedStorable(thing.interactable);
+        EXPECT_FALSE(oven.light->activeSelf()) << "taken out, the light goes off";
+    }
+}
+
+/// A tap with its receiver, and what can be held under it.
+class KitchenTaps : public Kitchen {
+protected:
+    KitchenTaps() {
+        world.BeginBatch();
+        GameObject* sink = GameObject::Create("Sink");
+        water = GameObject::Create("Water", sink->transform());
+        handle = GameObject::Create("Handle", sink->transform())->transform();
+        GameObject* below = GameObject::Create("TapReceiver", sink->transform());
+        receiverBox = below->AddComponent<engine::BoxCollider>();
+        receiverBox->SetIsTrigger(true);
+        receiver = below->AddComponent<KitchenTapReceiver>();
+        tap = GameObject::Create("TapTouch", sink->transform())->AddComponent<KitchenTap>();
+        tap->KitchenReceiver = receiverBox;
+        tap->Water = water;
+        tap->Tap = handle;
+        receiver->KitchenTap = tap;
+        world.EndBatch();
+        faucetClip = Clip("OnFaucetTap");
+        runningClip = Clip("OnWateringPlants");
+        sounds->OnFaucetTap = faucetClip;
+        sounds->OnWateringPlants = runningClip;
+        Frames(1);
+    }
+    GameObject* water = nullptr;
+    engine::Transform* handle = nullptr;
+    engine::BoxCollider* receiverBox = nullptr;
+    KitchenTapReceiver* receiver = nullptr;
+    KitchenTap* tap = nullptr;
+    engine::AudioClip* faucetClip = nullptr;
+    engine::AudioClip* runningClip = nullptr;
+};
+
+TEST_F(KitchenTaps, ATapTurnsTheWaterOnWithItsOwnLoopAndTheNextOff) {
+    EXPECT_FALSE(water->activeSelf());
+    EXPECT_FALSE(receiverBox->enabled());
+    tap->OnKitchenTap_Tap();
+    EXPECT_TRUE(tap->IsRunningWater);
+    EXPECT_TRUE(water->activeSelf());
+    EXPECT_TRUE(receiverBox->enabled());
+    EXPECT_TRUE(Playing(faucetClip));
+    auto* loop = tap->gameObject()->GetComponent<engine::AudioSource>();
+    ASSERT_NE(loop, nullptr) << "the running water has a source of its own";
+    EXPECT_TRUE(loop->isPlaying() && loop->loop && loop->clip.get() == runningClip);
+    Seconds(1.1f);
+    EXPECT_NEAR(std::abs(handle->localEulerAngles().z), 180, 0.5f);
+    tap->OnKitchenTap_Tap();
+    EXPECT_FALSE(water->activeSelf());
+    EXPECT_FALSE(receiverBox->enabled());
+    EXPECT_FALSE(loop->isPlaying());
+    Seconds(1.1f);
+    EXPECT_NEAR(handle->localEulerAngles().z, 0, 0.5f) << "turned back";
+}
+
+TEST_F(KitchenTaps, RunningWaterWashesAFullPanAndFillsTheJugNothingWhenOff) {
+    Pan pan = MakePan();
+    JugParts jug = MakeJug();
+    pan.pan->Refill();
+    jug.jug->OnServedContent();
+    receiver->OnDraggingOver(pan.parts.interactable);
+    receiver->OnDraggingOver(jug.parts.interactable);
+    EXPECT_TRUE(pan.pan->IsFull()) << "no water, no washing";
+    EXPECT_EQ(jug.jug->ServingsLeft(), 2);
+    EXPECT_FALSE(receiver->OnDragEndedOverThis(pan.parts.interactable));
+
+    tap->OnKitchenTap_Tap();
+    receiver->OnDraggingOver(pan.parts.interactable);
+    receiver->OnDraggingOver(jug.parts.interactable);
+    EXPECT_FALSE(pan.pan->IsFull());
+    EXPECT_FALSE(pan.content->activeSelf());
+    EXPECT_EQ(jug.jug->ServingsLeft(), 3);
+    receiver->OnDraggingOver(pan.parts.interactable); // an empty pan stays as it is
+    EXPECT_FALSE(pan.pan->IsFull());
+    EXPECT_FALSE(receiver->OnDragEndedOverThis(jug.parts.interactable)) << "a drop under the tap is refused";
+}
+
+/// A blender with two juice views and a fruit that makes the second.
+class Blenders : public Kitchen {
+protected:
+    Blenders() {
+        world.BeginBatch();
+        Parts b = MakeInteractable("Blender", {1, 1, 0});
+        b.interactable->InteractableType = InteractableType::BLENDER;
+        serving = b.interactable->gameObject()->AddComponent<InteractableServing>();
+        serving->HasContent = false;
+        lid = GameObject::Create("Lid", b.view->transform())->transform();
+        for (const char* name : {"JuiceWater", "JuiceApple"})
+            juices.push_back(GameObject::Create(name, b.view->transform()));
+        receiver = GameObject::Create("BlenderReceiver", b.interactable->transform())->AddComponent<BlenderReceiver>();
+        receiver->BlenderTopView = lid;
+        for (GameObject* j : juices) receiver->BlenderContent.emplace_back(j->transform());
+        receiver->Interactable = b.interactable;
+        receiver->InteractableServing = serving;
+        world.EndBatch();
+        Frames(1);
+    }
+    Parts Fruit(int juice) {
+        Parts f = Thing("Apple", InteractableType::FRUIT, true);
+        f.interactable->gameObject()->AddComponent<BackyardFruit>()->JuiceContent = juice;
+        return f;
+    }
+    InteractableServing* serving = nullptr;
+    engine::Transform* lid = nullptr;
+    std::vector<GameObject*> juices;
+    BlenderReceiver* receiver = nullptr;
+};
+
+TEST_F(Blenders, AFruitBecomesJuiceOfItsKindAndPouringEmptiesIt) {
+    for (GameObject* j : juices) EXPECT_FALSE(j->activeSelf());
+    Parts apple = Fruit(2);
+    receiver->OnDraggingOver(apple.interactable);
+    Seconds(0.5f);
+    EXPECT_NEAR(lid->localEulerAngles().x, 90, 1.0f) << "the lid lifts for the fruit";
+    EXPECT_TRUE(receiver->OnDragEndedOverThis(apple.interactable));
+    EXPECT_EQ(counts[0]->disposed, 1);
+    EXPECT_TRUE(serving->HasContent);
+    EXPECT_EQ(serving->RefillType, 2);
+    EXPECT_FALSE(juices[0]->activeSelf());
+    EXPECT_TRUE(juices[1]->activeSelf());
+    EXPECT_TRUE(Playing(successClip));
+
+    Parts another = Fruit(1);
+    EXPECT_FALSE(receiver->OnDragEndedOverThis(another.interactable)) << "a full blender refuses";
+    EXPECT_EQ(counts[1]->disposed, 0);
+
+    receiver->OnServedContent();
+    EXPECT_FALSE(serving->HasContent);
+    EXPECT_FALSE(juices[1]->activeSelf());
+    EXPECT_EQ(receiver->ContentNum(), 0);
+}
+
+TEST_F(Blenders, WhatMakesNoJuiceItShowsIsRefused) {
+    struct Case {
+        const char* name;
+        InteractableType kind;
+        int juice; // 0: no fruit component
+    };
+    for (Case c : {Case{"not a fruit", InteractableType::GENERIC, 1}, Case{"a fruit of no juice", InteractableType::FRUIT, 0},
+                   Case{"juice 0", InteractableType::FRUIT, -1}, Case{"past the last view", InteractableType::FRUIT, 3}}) {
+        SCOPED_TRACE(c.name);
+        Parts thing = Thing("Thing", c.kind, true);
+        if (c.juice != 0)
+            thing.interactable->gameObject()->AddComponent<BackyardFruit>()->JuiceContent = c.juice < 0 ? 0 : c.juice;
+        EXPECT_FALSE(receiver->OnDragEndedOverThis(thing.interactable));
+        EXPECT_FALSE(serving->HasContent);
+        EXPECT_EQ(counts.back()->disposed, 0);
+    }
+}
+
+TEST_F(Kitchen, APlateHoldsOneFruitAndIsEmptyAgainWhenItIsTakenOff) {
+    world.BeginBatch();
+    Parts plate = MakeInteractable("Plate", {0, 1, 0});
+    PlateReceiver* receiver = GameObject::Create("FruitReceiver", plate.interactable->transform())->AddComponent<PlateReceiver>();
+    receiver->Interactable = plate.interactable;
+    world.EndBatch();
+    Frames(1);
+    Parts first = Thing("Apple", InteractableType::FRUIT, true);
+    Parts second = Thing("Pear", InteractableType::FRUIT, true);
+    Parts cookie = Thing("Cookie", InteractableType::GENERIC, true);
+
+    EXPECT_FALSE(receiver->OnDragEndedOverThis(cookie.interactable)) << "only fruit";
+    receiver->OnDraggingOver(first.interactable);
+    EXPECT_FALSE(first.interactable->SurfaceCollider->enabled()) << "the fruit can sink onto the plate";
+    ASSERT_TRUE(receiver->OnDragEndedOverThis(first.interactable));
+    EXPECT_EQ(receiver->FoodInside(), first.interactable);
+    EXPECT_EQ(first.interactable->transform()->parent(), plate.view->transform()) << "it rides along";
+    EXPECT_NEAR(first.interactable->transform()->position().y, plate.interactable->transform()->position().y + 0.2f, 1e-4f);
+    EXPECT_FALSE(plate.interactable->TouchCollider->enabled());
+
+    EXPECT_FALSE(receiver->OnDragEndedOverThis(second.interactable)) << "a second fruit is refused";
+
+    receiver->OnDragExit(first.interactable);
+    EXPECT_FALSE(receiver->HasFood());
+    EXPECT_TRUE(plate.interactable->TouchCollider->enabled());
+    EXPECT_TRUE(first.interactable->SurfaceCollider->enabled());
+    EXPECT_NE(first.interactable->transform()->parent(), plate.view->transform());
+    EXPECT_TRUE(receiver->OnDragEndedOverThis(second.interactable)) << "empty again, it takes the next";
 }
 
 } // namespace
