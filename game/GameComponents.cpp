@@ -45,10 +45,22 @@
 #include "game/props/AnimateUV.h"
 #include "game/props/Arrow.h"
 #include "game/props/Control.h"
+#include "game/props/BackyardFruit.h"
+#include "game/props/Bin.h"
+#include "game/props/Blender.h"
+#include "game/props/BlenderReceiver.h"
+#include "game/props/Cooker.h"
+#include "game/props/CookingPan.h"
 #include "game/props/Door.h"
 #include "game/props/EffectsController.h"
 #include "game/props/FloatMovement.h"
+#include "game/props/Jug.h"
+#include "game/props/KitchenTap.h"
+#include "game/props/KitchenTapReceiver.h"
 #include "game/props/KeepRotation.h"
+#include "game/props/PanReceiver.h"
+#include "game/props/PlateReceiver.h"
+#include "game/props/PlateTouch.h"
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
@@ -113,6 +125,18 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<PopUp>("PopUp");
     engine::ComponentRegistry::Register<UseGravityOnCollision>("UseGravityOnCollision");
     engine::ComponentRegistry::Register<SetVelocityIfOnPlate>("SetVelocityIfOnPlate");
+    engine::ComponentRegistry::Register<Bin>("Bin");
+    engine::ComponentRegistry::Register<CookingPan>("CookingPan");
+    engine::ComponentRegistry::Register<PanReceiver>("PanReceiver");
+    engine::ComponentRegistry::Register<Jug>("Jug");
+    engine::ComponentRegistry::Register<Cooker>("Cooker");
+    engine::ComponentRegistry::Register<KitchenTap>("KitchenTap");
+    engine::ComponentRegistry::Register<KitchenTapReceiver>("KitchenTapReceiver");
+    engine::ComponentRegistry::Register<BackyardFruit>("BackyardFruit");
+    engine::ComponentRegistry::Register<Blender>("Blender");
+    engine::ComponentRegistry::Register<BlenderReceiver>("BlenderReceiver");
+    engine::ComponentRegistry::Register<PlateReceiver>("PlateReceiver");
+    engine::ComponentRegistry::Register<PlateTouch>("PlateTouch");
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<RoomController>("RoomController");
     engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");

@@ -1,0 +1,53 @@
+#include <string>
+
+#include "tests/game/PlaySceneRun.h"
+
+namespace {
+
+using gametest::FindComponent;
+using gametest::FindObject;
+using gametest::json;
+
+constexpr char KitchenScript[] = "PlaySceneKitchen.json";
+using KitchenByTouch = gametest::PlaySceneRun<KitchenScript>;
+
+const std::string Kitchen = "PlayScene:/Rooms/Room1/View/";
+
+json Fields(const json& dump, const std::string& path, const std::string& type) {
+    const json* o = FindObject(dump, Kitchen + path);
+    const json* c = o ? FindComponent(*o, type) : nullptr;
+    return c ? (*c)["fields"] : json::object();
+}
+bool Active(const json& dump, const std::string& path) {
+    const json* o = FindObject(dump, Kitchen + path);
+    return o && (*o)["active"].get<bool>();
+}
+
+// Tapped at its screen point, the tap runs and its receiver wakes; tapped
+// again it stops.
+TEST_F(KitchenByTouch, TheTapRunsOnATapAndStopsOnTheNext) {
+    struct Step {
+        const char* dump;
+        bool running;
+    };
+    for (Step s : {Step{"kitchen-start.json", false}, Step{"tap-on.json", true}, Step{"tap-off.json", false}}) {
+        SCOPED_TRACE(s.dump);
+        const json dump = Dump(s.dump);
+        EXPECT_EQ(Fields(dump, "Sink/TapTouch", "KitchenTap")["IsRunningWater"], s.running);
+        EXPECT_EQ(Active(dump, "Sink/Tap/Water"), s.running);
+        const json* receiver = FindObject(dump, Kitchen + "Sink/TapReceiver");
+        ASSERT_TRUE(receiver);
+        EXPECT_EQ((*FindComponent(*receiver, "BoxCollider"))["enabled"], s.running);
+    }
+}
+
+// The oven's door drops open on a tap; the light is off with nothing inside.
+TEST_F(KitchenByTouch, TheOvenDoorOpensOnATapWithTheLightOff) {
+    EXPECT_EQ(Fields(Dump("kitchen-start.json"), "Oven/OvenDoorTouch", "Door")["IsDoorOpen"], false);
+    const json open = Dump("oven-open.json");
+    EXPECT_EQ(Fields(open, "Oven/OvenDoorTouch", "Door")["IsDoorOpen"], true);
+    EXPECT_TRUE(Active(open, "Oven/OvenStore")) << "what is inside can be reached";
+    EXPECT_FALSE(Active(open, "Oven/Door/Light"));
+}
+
+} // namespace
