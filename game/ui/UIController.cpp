@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/NativeAdPresenter.h"
 #include "game/ads/TimeBreakUI.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BramwickCurtain.h"
@@ -35,6 +36,8 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.Field("btnGroup", &UIController::btnGroup);
     t.Field("debugUIController", &UIController::debugUIController);
     t.Field("TimeBreakUI", &UIController::TimeBreakUI);
+    t.Field("bannerNative", &UIController::bannerNative);
+    t.Field("mrecNative", &UIController::mrecNative);
     t.State("actualPopup", &UIController::actual);
     t.State("camerasBlur", &UIController::camerasBlur);
     t.State("popupsInStandBy", &UIController::standBy);
@@ -194,6 +197,11 @@ void UIController::ShowStartPopup(int num) {
 
 void UIController::ShowTimeBreak() {
     if (TimeBreakUI) TimeBreakUI->Show();
+}
+
+void UIController::HideNative() {
+    if (bannerNative) bannerNative->Hide();
+    if (mrecNative) mrecNative->Hide();
 }
 
 bool UIController::ShowRatePanel() {

@@ -15,6 +15,7 @@ class BramwickCurtain;
 class InfoWindow;
 class LoadingWindow;
 class TimeBreakUI;
+class NativeAdPresenter;
 
 /// The persistent UI every scene shares, kept across scene loads. It runs
 /// the popup stack: one popup on screen at a time, an older one parked
@@ -47,6 +48,8 @@ public:
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
     bool debugUIController = false;           ///< log popup events
     engine::Ref<::TimeBreakUI> TimeBreakUI;   ///< the break panel after a drag
+    engine::Ref<NativeAdPresenter> bannerNative;
+    engine::Ref<NativeAdPresenter> mrecNative;
 
     void Awake() override;
     void Start() override;
@@ -72,6 +75,8 @@ public:
     /// Asks the break panel for a break; it opens only when an interstitial
     /// may be shown now.
     void ShowTimeBreak();
+    /// Hides both native-ad presenters (their ads are released).
+    void HideNative();
 
     PopupUIManagerWindowBase* actualPopup() const { return actual.get(); }
     const std::vector<engine::Ref<PopupUIManagerWindowBase>>& popupsInStandBy() const { return standBy; }
