@@ -22,6 +22,7 @@
 #include "game/ads/NativeAdClickArea.h"
 #include "game/ads/NativeAdPresenter.h"
 #include "game/ads/PanelLoadAds.h"
+#include "game/ui/NetworkPopupManager.h"
 #include "game/ads/CountdownTimer.h"
 #include "game/ads/TimeBreakUI.h"
 #include "game/flow/GameDelegate.h"
@@ -129,6 +130,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<NativeAdPresenter>("NativeAdPresenter");
     engine::ComponentRegistry::Register<NativeAdClickArea>("NativeAdClickArea");
     engine::ComponentRegistry::Register<PanelLoadAds>("PanelLoadAds");
+    engine::ComponentRegistry::Register<NetworkPopupManager>("NetworkPopupManager");
     engine::ComponentRegistry::Register<InteractableEatable>("InteractableEatable");
     engine::ComponentRegistry::Register<ServingReceiver>("ServingReceiver");
     engine::ComponentRegistry::Register<InteractableCluster>("InteractableCluster");

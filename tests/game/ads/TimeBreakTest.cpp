@@ -308,12 +308,7 @@ TEST(GameCountdownTimer, AFractionalTimeIsShownRoundedUp) {
 
 // The shipped game ------------------------------------------------------------
 
-const json* DumpObject(const json& dump, const std::string& path) {
-    for (const json& scene : dump["scenes"])
-        for (const json& o : scene["objects"])
-            if (o["path"] == path) return &o;
-    return nullptr;
-}
+using testsupport::DumpObject;
 
 /// The test room in the whole game: past the cooldown that the opening ad's
 /// close started, a drag opens the persistent scene's break panel under its
