@@ -350,6 +350,11 @@ public:
             auto ad = std::make_shared<LocalNativeAd>(self->state, self->adUnitId, self->weak_from_this(), assets);
             // Nobody listens any more: nobody would release it either.
             if (self->OnNativeAdLoaded.size() == 0) return ad->Destroy();
+            // Forget released ads first, so a long session's list stays short.
+            std::erase_if(self->state->natives, [](const auto& entry) {
+                auto live = entry.lock();
+                return !live || live->Destroyed();
+            });
             self->state->natives.push_back(ad);
             self->OnNativeAdLoaded.Raise(ad);
         });
@@ -451,10 +456,6 @@ std::shared_ptr<INativeAdLoader> LocalAdsSdk::CreateNativeAdLoader(const std::st
 }
 
 bool LocalAdsSdk::ClickNativeView(const engine::GameObject& view) {
-    std::erase_if(state->natives, [](const auto& weak) {
-        auto ad = weak.lock();
-        return !ad || ad->Destroyed();
-    });
     for (const auto& weak : std::vector(state->natives))
         if (auto ad = weak.lock(); ad && ad->Click(view)) return true;
     return false;
