@@ -20,6 +20,8 @@
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "engine/window/Window.h"
+#include "services/sdk/DesktopNotifier.h"
+#include "services/sdk/LocalNotificationScheduler.h"
 
 namespace {
 
@@ -158,6 +160,9 @@ int main(int argc, char** argv) {
         if (engine::Window::DisplayAvailable()) window = engine::Window::Open(windowOptions, why);
         if (window) {
             std::printf("Window %dx%d (%s)\n", window->pixelWidth(), window->pixelHeight(), window->description().c_str());
+            // Due local notifications pop up on the desktop when it has a notification service.
+            if (services::sdk::DesktopNotifier::Connect("Playhouse"))
+                services::sdk::LocalNotificationScheduler::SetDesktopDisplay(&services::sdk::DesktopNotifier::Show);
         } else {
             std::printf("No window (%s): running %s headless.\n", why.c_str(),
                         script.empty() ? "the built-in demo" : "the script");
@@ -190,5 +195,7 @@ int main(int argc, char** argv) {
         std::printf("Dump written to %s\n", dump.c_str());
     }
     if (demo) std::printf("Demo finished after %d frames.\n", engine::Time::frameCount());
+    services::sdk::LocalNotificationScheduler::SetDesktopDisplay(nullptr);
+    services::sdk::DesktopNotifier::Disconnect();
     return ok ? 0 : 1;
 }

@@ -19,6 +19,10 @@
 #include "game/characters/ReleaseWearable.h"
 #include "game/ads/AdCloseButton.h"
 #include "game/ads/AdsOverlay.h"
+#include "game/ads/NativeAdClickArea.h"
+#include "game/ads/NativeAdPresenter.h"
+#include "game/ads/PanelLoadAds.h"
+#include "game/ui/NetworkPopupManager.h"
 #include "game/ads/CountdownTimer.h"
 #include "game/ads/TimeBreakUI.h"
 #include "game/flow/GameDelegate.h"
@@ -153,6 +157,10 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
     engine::ComponentRegistry::Register<TimeBreakUI>("TimeBreakUI");
     engine::ComponentRegistry::Register<CountdownTimer>("CountdownTimer");
+    engine::ComponentRegistry::Register<NativeAdPresenter>("NativeAdPresenter");
+    engine::ComponentRegistry::Register<NativeAdClickArea>("NativeAdClickArea");
+    engine::ComponentRegistry::Register<PanelLoadAds>("PanelLoadAds");
+    engine::ComponentRegistry::Register<NetworkPopupManager>("NetworkPopupManager");
     engine::ComponentRegistry::Register<InteractableEatable>("InteractableEatable");
     engine::ComponentRegistry::Register<ServingReceiver>("ServingReceiver");
     engine::ComponentRegistry::Register<InteractableCluster>("InteractableCluster");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/World.h"
@@ -11,6 +13,8 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdUnitConfig.h"
 #include "services/analytics/FirebaseManager.h"
+#include "services/notifications/NotificationManager.h"
+#include "services/sdk/LocalPushClient.h"
 #include "services/sdk/LocalSdkSettings.h"
 #include "services/sdk/ServiceClients.h"
 
@@ -40,6 +44,25 @@ void RegisterServiceSettings() {
         },
         "an event name: logged through FirebaseManager.LogEvent now (needs a running FirebaseManager)");
     RegisterAdSettings();
+    RegisterNotificationSettings();
+    RunnerSettings::Register(
+        "push.message",
+        [](std::string_view value) {
+            // A push message as the messaging service would hand it over.
+            auto* client = dynamic_cast<sdk::LocalPushClient*>(&sdk::ServiceClients::Current().push());
+            const nlohmann::json message = nlohmann::json::parse(value, nullptr, false);
+            if (!client || !message.is_object()) return false;
+            sdk::PushMessage push;
+            if (message.contains("data") && message["data"].is_object())
+                for (const auto& [key, v] : message["data"].items())
+                    push.data[key] = v.is_string() ? v.get<std::string>() : v.dump();
+            if (message.contains("notification") && message["notification"].is_object())
+                push.notification = sdk::PushNotification{message["notification"].value("title", ""),
+                                                          message["notification"].value("body", "")};
+            client->Deliver(std::move(push));
+            return true;
+        },
+        R"(JSON {"data": {...}, "notification": {"title": ..., "body": ...}}: a push message arrives now)");
     RunnerSettings::Register(
         "ads.load",
         [](std::string_view value) {
@@ -57,6 +80,8 @@ void RegisterServiceSettings() {
 void RegisterServiceComponents() {
     engine::ComponentRegistry::Register<FirebaseManager>("FirebaseManager");
     engine::AssetRegistry::Register<AdConfigList>("AdConfigList");
+    engine::ComponentRegistry::Register<NotificationManager>("NotificationManager");
+    engine::AssetRegistry::Register<NotificationData>("NotificationData");
     BramwickKit::AnalyticsKit::SetSink([](const std::string& name, const BramwickKit::AnalyticsData& data) {
         sdk::ServiceClients::Current().engineAnalytics().CustomEvent(name, data);
     });

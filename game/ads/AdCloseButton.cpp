@@ -1,7 +1,7 @@
 #include "game/ads/AdCloseButton.h"
 
-#include "services/sdk/LocalAdsSdk.h"
+#include "services/sdk/IAdsSdk.h"
 
 void AdCloseButton::OnPointerClick(engine::PointerEventData&) {
-    if (services::sdk::LocalAdsSdk* sdk = services::sdk::LocalAdsSdk::Current()) sdk->CloseShownAd();
+    services::sdk::AdsClients::Current().ads().CloseShownAd();
 }

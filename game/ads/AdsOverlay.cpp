@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
-#include "services/sdk/LocalAdsSdk.h"
+#include "services/sdk/IAdsSdk.h"
 
 using engine::Vector2;
 using services::sdk::AdPosition;
@@ -68,8 +68,9 @@ float AdsOverlay::CanvasUnitsPerDp() const {
 }
 
 void AdsOverlay::Refresh() {
-    services::sdk::LocalAdsSdk* sdk = services::sdk::LocalAdsSdk::Current();
-    const std::optional<services::sdk::ShownAdInfo> shown = sdk ? sdk->ShownAd() : std::nullopt;
+    // Whatever SDK the world uses: a phone's draws its own views and reports none.
+    services::sdk::IAdsSdk& sdk = services::sdk::AdsClients::Current().ads();
+    const std::optional<services::sdk::ShownAdInfo> shown = sdk.ShownAd();
     shownFormat = shown ? shown->format : std::string();
     Show(fullScreenAd.get(), shown.has_value());
     if (shown) {
@@ -79,14 +80,13 @@ void AdsOverlay::Refresh() {
 
     std::optional<BannerInfo> banner, rectangle;
     visibleBanners = 0;
-    if (sdk)
-        for (const BannerInfo& info : sdk->Banners()) {
-            if (!info.visible) continue;
-            ++visibleBanners;
-            // Anchored views are banners; views placed at a point are medium rectangles.
-            std::optional<BannerInfo>& slot = info.position ? banner : rectangle;
-            if (!slot) slot = info;
-        }
+    for (const BannerInfo& info : sdk.Banners()) {
+        if (!info.visible) continue;
+        ++visibleBanners;
+        // Anchored views are banners; views placed at a point are medium rectangles.
+        std::optional<BannerInfo>& slot = info.position ? banner : rectangle;
+        if (!slot) slot = info;
+    }
 
     const float k = CanvasUnitsPerDp();
     Show(bannerStrip.get(), banner.has_value());

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-/// Draws what the local ads SDK has on screen, above everything else: the
+/// Draws what the ads SDK reports on screen, above everything else: the
 /// visible banner at its anchor, the medium rectangle at its place, and the
 /// full-screen ad (interstitial, rewarded, app-open) as a card with a close
 /// button. It keeps itself across scene loads, so an ad shown while scenes

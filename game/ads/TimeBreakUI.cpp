@@ -1,35 +1,47 @@
 #include "game/ads/TimeBreakUI.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/core/FieldCodec.h"
+#include "game/ads/NativeAdPresenter.h"
+#include "game/ads/PanelCountdown.h"
 #include "services/ads/AdManager.h"
-#include "services/config/GameConfig.h"
 
 using services::AdManager;
 
 void TimeBreakUI::Fields(engine::FieldTable<TimeBreakUI>& t) {
+    t.Field("nativeMREC", &TimeBreakUI::nativeMREC);
+    t.Field("nativeBanner", &TimeBreakUI::nativeBanner);
     t.Field("txtCountDown", &TimeBreakUI::txtCountDown);
     t.Field("btnCountDown", &TimeBreakUI::btnCountDown);
     t.State("TimeRemain", &TimeBreakUI::timeRemain);
     t.Field("panel", &TimeBreakUI::panel);
+    t.Field("nativeInter", &TimeBreakUI::nativeInter);
     t.Method("Show", &TimeBreakUI::Show);
     t.Method("ClosePanel", &TimeBreakUI::ClosePanel);
     t.Method("CountDownTime", &TimeBreakUI::CountDownTime);
 }
 
-void TimeBreakUI::Start() { InvokeRepeating("CountDownTime", TickSeconds, TickSeconds); }
-
-void TimeBreakUI::OnDestroy() { CancelInvoke("CountDownTime"); }
-
-void TimeBreakUI::RestartCountdown() {
-    if (btnCountDown) btnCountDown->interactable = false;
-    // The remote value is range-checked when it arrives; the panel still
-    // never waits longer than its own limit.
-    timeRemain = std::clamp(services::GameConfig::CountDownTime, 0, MaxCountDown);
-    if (txtCountDown) txtCountDown->text = std::to_string(timeRemain);
+void TimeBreakUI::Start() {
+    if (nativeInter) {
+        subscribedInter = nativeInter;
+        closeInterHandler = nativeInter->OnCloseAd.Add([this] { OnCloseNativeInter(); });
+    }
+    InvokeRepeating("CountDownTime", TickSeconds, TickSeconds);
 }
+
+void TimeBreakUI::OnDestroy() {
+    if (subscribedInter) subscribedInter->OnCloseAd.Remove(closeInterHandler);
+    CancelInvoke("CountDownTime");
+}
+
+void TimeBreakUI::OnCloseNativeInter() {
+    if (panel && panel->activeSelf()) {
+        if (nativeBanner) nativeBanner->Show();
+        if (nativeMREC) nativeMREC->Show();
+    }
+    RestartCountdown();
+}
+
+void TimeBreakUI::RestartCountdown() { panel_countdown::Restart(timeRemain, btnCountDown.get(), txtCountDown.get()); }
 
 void TimeBreakUI::Show() {
     AdManager* ads = AdManager::Instance();
@@ -39,17 +51,11 @@ void TimeBreakUI::Show() {
     ads->ShowAd(services::AdType::Interstitial, "break");
 }
 
-void TimeBreakUI::CountDownTime() {
-    if (timeRemain <= 0) {
-        if (btnCountDown) btnCountDown->interactable = true;
-        if (txtCountDown) txtCountDown->text = "Close";
-        return;
-    }
-    if (txtCountDown) txtCountDown->text = std::to_string(timeRemain);
-    --timeRemain;
-}
+void TimeBreakUI::CountDownTime() { panel_countdown::Tick(timeRemain, btnCountDown.get(), txtCountDown.get()); }
 
 void TimeBreakUI::ClosePanel() {
+    if (nativeMREC) nativeMREC->Hide();
+    if (nativeBanner) nativeBanner->Hide();
     if (panel) panel->SetActive(false);
     if (AdManager* ads = AdManager::Instance()) ads->UpdateTimeShow();
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/NativeAdPresenter.h"
 #include "game/ads/TimeBreakUI.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BramwickCurtain.h"
@@ -40,6 +41,8 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.Field("btnGroup", &UIController::btnGroup);
     t.Field("debugUIController", &UIController::debugUIController);
     t.Field("TimeBreakUI", &UIController::TimeBreakUI);
+    t.Field("bannerNative", &UIController::bannerNative);
+    t.Field("mrecNative", &UIController::mrecNative);
     t.State("actualPopup", &UIController::actual);
     t.State("camerasBlur", &UIController::camerasBlur);
     t.State("popupsInStandBy", &UIController::standBy);
@@ -200,6 +203,11 @@ void UIController::ShowStartPopup(int num) {
 
 void UIController::ShowTimeBreak() {
     if (TimeBreakUI) TimeBreakUI->Show();
+}
+
+void UIController::HideNative() {
+    if (bannerNative) bannerNative->Hide();
+    if (mrecNative) mrecNative->Hide();
 }
 
 bool UIController::ShowRatePanel() {

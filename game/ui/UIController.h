@@ -16,6 +16,7 @@ class InfoWindow;
 class ParentalGate;
 class LoadingWindow;
 class TimeBreakUI;
+class NativeAdPresenter;
 
 /// The persistent UI every scene shares, kept across scene loads. It runs
 /// the popup stack: one popup on screen at a time, an older one parked
@@ -49,6 +50,8 @@ public:
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
     bool debugUIController = false;           ///< log popup events
     engine::Ref<::TimeBreakUI> TimeBreakUI;   ///< the break panel after a drag
+    engine::Ref<NativeAdPresenter> bannerNative;
+    engine::Ref<NativeAdPresenter> mrecNative;
 
     void Awake() override;
     void Start() override;
@@ -79,6 +82,8 @@ public:
     void ShowSetting();
     /// The same gate and panel without the ad: the play scene's settings button.
     void ShowParentalControl();
+    /// Hides both native-ad presenters (their ads are released).
+    void HideNative();
 
     PopupUIManagerWindowBase* actualPopup() const { return actual.get(); }
     const std::vector<engine::Ref<PopupUIManagerWindowBase>>& popupsInStandBy() const { return standBy; }

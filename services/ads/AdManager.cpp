@@ -93,8 +93,10 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::OnAdServiceInitDone() {
+    const bool first = !adServiceInitialized;
     adServiceInitialized = true;
     if (!GameConfig::InReview) InitializeAds();
+    if (first) OnAdServiceInitialized.Raise();
 }
 
 void AdManager::InitializeAds() {

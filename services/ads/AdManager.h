@@ -97,6 +97,9 @@ public:
     sdk::AdEvent<AdType> OnAdClicked;
     std::function<void()> OnUserEarnedReward;
     sdk::AdEvent<> OnFinishLoadInterOpen;
+    /// Raised once, when the ads SDK has finished initialising: loads that
+    /// go to the SDK themselves (native ads) wait for it.
+    sdk::AdEvent<> OnAdServiceInitialized;
 
 private:
     /// The ads SDK finished initialising (the mediation's onInitDone).

@@ -58,7 +58,7 @@ void AdUnit::LoadAd() {
         return;
     }
     const sdk::AdRequest request = BuildRequest();
-    Debug::Log("Loading ad " + config.adName + " with ID: " + adUnitId);
+    Debug::Log("Loading ad " + config.adName + " with ID: " + MaskedAdUnitId(adUnitId));
     Load(request);
 }
 
@@ -103,7 +103,7 @@ void BannerAdUnit::Load(const sdk::AdRequest& request) {
 }
 
 void BannerAdUnit::Show() {
-    Debug::Log("Show " + config.adName + " with ID: " + AdUnitId());
+    Debug::Log("Show " + config.adName + " with ID: " + MaskedAdUnitId(AdUnitId()));
     bannerView->Show();
     adManager->RaiseAdShown(config.adType);
 }

@@ -45,15 +45,16 @@ public:
     /// Copied from GameConfig.MaxRetryLoadAd; read by nothing.
     int MAX_RETRY = 3;
 
+    /// Every request says the app is child-directed and asks for
+    /// non-personalised ads; the native presenters ask the same.
+    static sdk::AdRequest BuildRequest();
+
 protected:
     AdUnit(const AdUnitConfig& unitConfig, IAdUnitListener* manager);
 
     virtual void Load(const sdk::AdRequest& request) = 0;
     virtual void Show() = 0;
 
-    /// Every request says the app is child-directed and asks for
-    /// non-personalised ads.
-    static sdk::AdRequest BuildRequest();
     static sdk::IAdsSdk& Sdk();
     std::string AdUnitId() const { return config.ResolvedAdUnitId(); }
     /// The ad's paid value to the analytics, in whole currency units.

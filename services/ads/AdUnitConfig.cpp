@@ -34,4 +34,10 @@ void RegisterAdSettings() {
         "ads.unitId.<adName>=ID: the network's id of that placement, replacing AdConfigList's");
 }
 
+std::string MaskedAdUnitId(const std::string& adUnitId) {
+    constexpr std::size_t Kept = 4;
+    if (adUnitId.size() <= Kept * 2) return "****";
+    return "****" + adUnitId.substr(adUnitId.size() - Kept);
+}
+
 } // namespace services

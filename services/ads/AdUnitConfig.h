@@ -48,6 +48,10 @@ public:
     static void Fields(engine::FieldTable<AdConfigList>& t) { t.Field("adUnits", &AdConfigList::adUnits); }
 };
 
+/// An ad unit id as the log may show it: its last four characters, the rest
+/// masked, so a log shared for support does not hand out the account's ids.
+std::string MaskedAdUnitId(const std::string& adUnitId);
+
 /// The ads runner settings: `ads.unitId.<adName>` and the local SDK's.
 void RegisterAdSettings();
 

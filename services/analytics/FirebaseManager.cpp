@@ -61,7 +61,25 @@ void FirebaseManager::OnDependenciesChecked(sdk::DependencyStatus status) {
     ProcessQueuedEvents();
 }
 
-void FirebaseManager::InitializePushMessaging() {}
+void FirebaseManager::InitializePushMessaging() {
+    sdk::IPushClient& push = sdk::ServiceClients::Current().push();
+    // The token identifies the device to the sender: it stays out of the log.
+    push.OnTokenReceived([](const std::string&) { Debug::Log("🔑 FCM registration token received."); });
+    // A message's data and texts may carry anything: only its keys and count are logged.
+    push.OnMessageReceived([](const sdk::PushMessage& message) {
+        std::string keys;
+        for (const auto& [key, value] : message.data) keys += (keys.empty() ? "" : ", ") + key;
+        Debug::Log("📩 FCM Message Received: " + std::to_string(message.data.size()) + " data entries [" + keys + "]");
+        if (message.notification) {
+            Debug::Log("🔔 Notification Title: (" + std::to_string(message.notification->title.size()) + " characters)");
+            Debug::Log("📜 Notification Body: (" + std::to_string(message.notification->body.size()) + " characters)");
+        }
+    });
+    push.Subscribe(PushTopic, [](sdk::TaskOutcome outcome) {
+        if (outcome == sdk::TaskOutcome::Succeeded) Debug::Log("✅ Subscribed to FCM Topic: all");
+        else Debug::LogError("❌ Failed to subscribe to FCM topic.");
+    });
+}
 
 bool FirebaseManager::IsInternetAvailable() const {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;

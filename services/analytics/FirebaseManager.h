@@ -54,6 +54,8 @@ public:
     int GetRemoteConfigInt(const std::string& key) const;
 
     bool IsFirebaseReady() const { return isFirebaseReady; }
+    /// The push topic every installation shares.
+    static constexpr const char* PushTopic = "/topics/all";
     bool IsRemoteConfigFetched() const { return isRemoteConfigFetched; }
     std::size_t QueuedEventCount() const { return eventQueue.size(); }
 

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "services/sdk/ResponseInfo.h"
 
 namespace services::sdk {
@@ -139,7 +142,19 @@ public:
     virtual void Show() = 0;
 };
 
-/// Native ad assets for the game's own layout.
+/// One picture of a native ad. The network sends bitmaps; the local SDK
+/// sends a shape (a UI sprite name) in a colour at a pixel size, which the
+/// game's own image widgets draw.
+struct NativeAdImage {
+    std::string shape;
+    engine::Color color;
+    int width = 0;
+    int height = 0;
+    bool operator==(const NativeAdImage&) const = default;
+};
+
+/// Native ad assets for the game's own layout, and the game's widgets that
+/// show them: a tap on a registered widget is the ad's click.
 class INativeAd {
 public:
     virtual ~INativeAd() = default;
@@ -147,11 +162,28 @@ public:
     virtual std::string GetBodyText() const = 0;
     virtual std::string GetCallToActionText() const = 0;
     virtual std::string GetAdvertiserText() const = 0;
+    virtual std::optional<NativeAdImage> GetIconTexture() const = 0;
+    virtual std::optional<NativeAdImage> GetAdChoicesLogoTexture() const = 0;
+    /// Empty when the ad has no main images.
+    virtual std::vector<NativeAdImage> GetImageTextures() const = 0;
+    /// 0 when the ad has no rating; else 1..5.
+    virtual double GetStarRating() const = 0;
+
+    /// Each returns false when the object is none or the ad was destroyed.
+    virtual bool RegisterIconImageGameObject(engine::GameObject* view) = 0;
+    virtual bool RegisterHeadlineTextGameObject(engine::GameObject* view) = 0;
+    virtual bool RegisterBodyTextGameObject(engine::GameObject* view) = 0;
+    virtual bool RegisterCallToActionTextGameObject(engine::GameObject* view) = 0;
+    virtual bool RegisterAdChoicesLogoGameObject(engine::GameObject* view) = 0;
+    /// The number of objects registered.
+    virtual int RegisterImageGameObjects(const std::vector<engine::GameObject*>& views) = 0;
+
     virtual void Destroy() = 0;
     virtual ResponseInfo GetResponseInfo() const = 0;
 };
 
-/// Loads native ads of one unit id, one per LoadAd.
+/// Loads native ads of one unit id, one per LoadAd. A click on an ad it
+/// loaded is reported here, while the loader lives.
 class INativeAdLoader {
 public:
     virtual ~INativeAdLoader() = default;
@@ -159,6 +191,22 @@ public:
 
     AdEvent<const std::shared_ptr<INativeAd>&> OnNativeAdLoaded;
     AdEvent<const AdError&> OnAdFailedToLoad;
+    AdEvent<> OnNativeAdClicked;
+};
+
+/// A full-screen ad on screen, for an SDK whose ads the game draws.
+struct ShownAdInfo {
+    std::string format; ///< "Interstitial", "Rewarded", "AppOpen"
+    std::string adUnitId;
+};
+
+/// A banner view, for an SDK whose ads the game draws.
+struct BannerInfo {
+    std::string adUnitId;
+    AdSize size;
+    std::optional<AdPosition> position; ///< none: placed at (x, y)
+    int x = 0, y = 0;
+    bool visible = false; ///< loaded and not hidden
 };
 
 enum class AdapterState { NotReady, Ready };
@@ -209,6 +257,24 @@ public:
                              AdLoadCallback<IAppOpenAd> done) = 0;
     /// A loader of the native format only.
     virtual std::shared_ptr<INativeAdLoader> CreateNativeAdLoader(const std::string& adUnitId) = 0;
+
+    // What is on screen, for an SDK whose ads the game draws (the desktop's
+    // local one). A phone's SDK draws its own views and reports nothing here.
+
+    /// The full-screen ad on screen, if any.
+    virtual std::optional<ShownAdInfo> ShownAd() const { return std::nullopt; }
+    /// Closes the ad on screen as its close button would; false when none.
+    virtual bool CloseShownAd() { return false; }
+    /// The user taps the ad on screen; false when none.
+    virtual bool ClickShownAd() { return false; }
+    /// Every banner view not yet destroyed, oldest first.
+    virtual std::vector<BannerInfo> Banners() const { return {}; }
+    /// The user taps `view`: the click of the native ad that registered it
+    /// (or a parent of it); false when no live ad did.
+    virtual bool ClickNativeView(const engine::GameObject& view) {
+        (void)view;
+        return false;
+    }
 
     /// The app coming to the foreground or going to the background.
     AdEvent<AppState> AppStateChanged;

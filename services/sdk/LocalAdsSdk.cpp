@@ -177,7 +177,7 @@ public:
 
     void ShowNow(std::function<void(const Reward&)> onReward) {
         if (!CanShow()) {
-            engine::Debug::LogWarning("[LocalAds] " + format + " " + adUnitId + " cannot be shown");
+            engine::Debug::LogWarning("[LocalAds] " + format + " ad cannot be shown");
             return;
         }
         shown = true;
@@ -260,24 +260,85 @@ public:
 
 class LocalNativeAd final : public INativeAd, public LocalAdObject {
 public:
-    using LocalAdObject::LocalAdObject;
-    std::string GetHeadlineText() const override { return "Local native ad"; }
-    std::string GetBodyText() const override { return "A stand-in for the network's native ad."; }
-    std::string GetCallToActionText() const override { return "Open"; }
+    LocalNativeAd(std::shared_ptr<LocalAdsState> s, const std::string& unitId,
+                  std::weak_ptr<class LocalNativeAdLoader> from, LocalAdsSettings::NativeAssets kind)
+        : LocalAdObject(std::move(s), "Native", unitId), loader(std::move(from)), assets(kind) {}
+
+    std::string GetHeadlineText() const override { return "Bubble Bath Band"; }
+    std::string GetBodyText() const override {
+        return assets == LocalAdsSettings::NativeAssets::TextOnly ? "" : "Splash, sing and play in the tub.";
+    }
+    std::string GetCallToActionText() const override {
+        return assets == LocalAdsSettings::NativeAssets::NoCallToAction ? "" : "Install";
+    }
     std::string GetAdvertiserText() const override { return "LocalAds"; }
-    void Destroy() override { Release(); }
+    std::optional<NativeAdImage> GetIconTexture() const override {
+        if (assets == LocalAdsSettings::NativeAssets::TextOnly) return std::nullopt;
+        return NativeAdImage{"Star", {1.0f, 0.72f, 0.1f, 1.0f}, 128, 128};
+    }
+    std::optional<NativeAdImage> GetAdChoicesLogoTexture() const override {
+        if (assets == LocalAdsSettings::NativeAssets::TextOnly) return std::nullopt;
+        return NativeAdImage{"Triangle", {0.2f, 0.6f, 0.95f, 1.0f}, 40, 40};
+    }
+    std::vector<NativeAdImage> GetImageTextures() const override {
+        if (assets == LocalAdsSettings::NativeAssets::TextOnly) return {};
+        return {NativeAdImage{"Cloud", {0.45f, 0.8f, 1.0f, 1.0f}, 1200, 628}};
+    }
+    double GetStarRating() const override {
+        return assets == LocalAdsSettings::NativeAssets::Full || assets == LocalAdsSettings::NativeAssets::NoCallToAction
+                   ? 4.5
+                   : 0.0;
+    }
+
+    bool RegisterIconImageGameObject(engine::GameObject* view) override { return Register(view, "icon"); }
+    bool RegisterHeadlineTextGameObject(engine::GameObject* view) override { return Register(view, "headline"); }
+    bool RegisterBodyTextGameObject(engine::GameObject* view) override { return Register(view, "body"); }
+    bool RegisterCallToActionTextGameObject(engine::GameObject* view) override {
+        return Register(view, "callToAction");
+    }
+    bool RegisterAdChoicesLogoGameObject(engine::GameObject* view) override { return Register(view, "adChoices"); }
+    int RegisterImageGameObjects(const std::vector<engine::GameObject*>& objects) override {
+        int count = 0;
+        for (engine::GameObject* view : objects) count += Register(view, "image") ? 1 : 0;
+        return count;
+    }
+
+    void Destroy() override {
+        if (Release()) views.clear();
+    }
     ResponseInfo GetResponseInfo() const override { return LocalResponse(format); }
+
+    bool Destroyed() const { return destroyed; }
+    /// True when `view` or one of its parents is registered: the click is this ad's.
+    bool Click(const engine::GameObject& view);
+
+private:
+    bool Register(engine::GameObject* view, const char* asset) {
+        if (!view || destroyed) return false;
+        views.emplace_back(engine::Ref<engine::GameObject>(view), asset);
+        return true;
+    }
+
+    std::weak_ptr<LocalNativeAdLoader> loader;
+    LocalAdsSettings::NativeAssets assets;
+    std::vector<std::pair<engine::Ref<engine::GameObject>, std::string>> views;
 };
 
 class LocalNativeAdLoader final : public INativeAdLoader, public std::enable_shared_from_this<LocalNativeAdLoader> {
 public:
     LocalNativeAdLoader(std::shared_ptr<LocalAdsState> s, std::string unitId)
-        : state(std::move(s)), adUnitId(std::move(unitId)) {}
+        : state(std::move(s)), adUnitId(std::move(unitId)) {
+        ++state->loaders;
+    }
+    ~LocalNativeAdLoader() override { --state->loaders; }
+    LocalNativeAdLoader(const LocalNativeAdLoader&) = delete;
+    LocalNativeAdLoader& operator=(const LocalNativeAdLoader&) = delete;
 
     void LoadAd(const AdRequest& request) override {
         RecordRequest("Native", adUnitId, request);
         const std::optional<AdError> decided = Decide(adUnitId);
-        Dispatcher::Current().Post(LocalAdsSettings::loadSeconds, [weak = weak_from_this(), decided] {
+        Dispatcher::Current().Post(LocalAdsSettings::loadSeconds, [weak = weak_from_this(), decided,
+                                                                   assets = LocalAdsSettings::nativeAssets] {
             auto self = weak.lock();
             if (!self) return;
             if (auto error = Answer(decided)) {
@@ -286,17 +347,37 @@ public:
                 return;
             }
             Record("load", "Native", self->adUnitId);
-            std::shared_ptr<INativeAd> ad = std::make_shared<LocalNativeAd>(self->state, "Native", self->adUnitId);
+            auto ad = std::make_shared<LocalNativeAd>(self->state, self->adUnitId, self->weak_from_this(), assets);
             // Nobody listens any more: nobody would release it either.
             if (self->OnNativeAdLoaded.size() == 0) return ad->Destroy();
+            // Forget released ads first, so a long session's list stays short.
+            std::erase_if(self->state->natives, [](const auto& entry) {
+                auto live = entry.lock();
+                return !live || live->Destroyed();
+            });
+            self->state->natives.push_back(ad);
             self->OnNativeAdLoaded.Raise(ad);
         });
     }
+
+    const std::string& UnitId() const { return adUnitId; }
 
 private:
     std::shared_ptr<LocalAdsState> state;
     std::string adUnitId;
 };
+
+bool LocalNativeAd::Click(const engine::GameObject& view) {
+    if (destroyed) return false;
+    for (const engine::Transform* t = view.transform(); t; t = t->parent())
+        for (const auto& [registered, asset] : views)
+            if (registered.get() == t->gameObject()) {
+                Record("click", format, adUnitId, {{"asset", asset}});
+                if (auto from = loader.lock()) from->OnNativeAdClicked.Raise();
+                return true;
+            }
+    return false;
+}
 
 // The SDK ------------------------------------------------------------------------
 
@@ -373,6 +454,14 @@ void LocalAdsSdk::LoadAppOpen(const std::string& adUnitId, const AdRequest& requ
 std::shared_ptr<INativeAdLoader> LocalAdsSdk::CreateNativeAdLoader(const std::string& adUnitId) {
     return std::make_shared<LocalNativeAdLoader>(state, adUnitId);
 }
+
+bool LocalAdsSdk::ClickNativeView(const engine::GameObject& view) {
+    for (const auto& weak : std::vector(state->natives))
+        if (auto ad = weak.lock(); ad && ad->Click(view)) return true;
+    return false;
+}
+
+int LocalAdsSdk::LiveLoaderCount() const { return state->loaders; }
 
 int LocalAdsSdk::LiveAdCount() const {
     int total = 0;

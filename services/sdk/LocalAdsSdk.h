@@ -19,27 +19,16 @@ struct LocalAdsState {
     std::map<std::string, int> live;
     std::weak_ptr<class LocalFullScreenBase> onScreen;
     std::vector<std::weak_ptr<class LocalBannerView>> banners;
+    std::vector<std::weak_ptr<class LocalNativeAd>> natives;
+    int loaders = 0; ///< native ad loaders alive
     bool initialized = false;
-};
-
-/// A full-screen ad as the window draws it.
-struct ShownAdInfo {
-    std::string format; ///< "Interstitial", "Rewarded", "AppOpen"
-    std::string adUnitId;
-};
-
-/// A banner view as the window draws it.
-struct BannerInfo {
-    std::string adUnitId;
-    AdSize size;
-    std::optional<AdPosition> position; ///< none: placed at (x, y)
-    int x = 0, y = 0;
-    bool visible = false; ///< loaded and not hidden
 };
 
 /// The local ads SDK: answers through the Dispatcher after the settings'
 /// latency, fails every load while the device is offline, records every
-/// request, load, fail, show, close, paid event and destroy in ads.jsonl.
+/// request, load, fail, show, close, click, paid event and destroy in
+/// ads.jsonl. Its native ads carry the assets `ads.native` chooses, and a
+/// tap on a widget registered with one is that ad's click.
 /// A shown full-screen ad closes by itself after `ads.showSeconds` or when
 /// CloseShownAd is called (the window's close button). Its app-state
 /// notifier reports the app's focus changes (engine::Application).
@@ -63,14 +52,14 @@ public:
     int LiveAdCount() const;
     int LiveAdCount(const std::string& format) const;
 
-    /// The full-screen ad on screen, if any.
-    std::optional<ShownAdInfo> ShownAd() const;
-    /// Closes the ad on screen (a rewarded ad closed early earns nothing).
-    bool CloseShownAd();
-    /// The user taps the ad on screen.
-    bool ClickShownAd();
-    /// Every banner view not yet destroyed, oldest first.
-    std::vector<BannerInfo> Banners() const;
+    std::optional<ShownAdInfo> ShownAd() const override;
+    /// A rewarded ad closed early earns nothing.
+    bool CloseShownAd() override;
+    bool ClickShownAd() override;
+    std::vector<BannerInfo> Banners() const override;
+    bool ClickNativeView(const engine::GameObject& view) override;
+    /// Native ad loaders not yet released by whoever made them.
+    int LiveLoaderCount() const;
 
     void NotifyAppState(AppState appState) { AppStateChanged.Raise(appState); }
 

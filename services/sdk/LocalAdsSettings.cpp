@@ -107,6 +107,15 @@ bool LocalAdsSettings::SetInit(std::string_view value) {
     return true;
 }
 
+bool LocalAdsSettings::SetNativeAssets(std::string_view value) {
+    if (value == "full") nativeAssets = NativeAssets::Full;
+    else if (value == "norating") nativeAssets = NativeAssets::NoRating;
+    else if (value == "nocta") nativeAssets = NativeAssets::NoCallToAction;
+    else if (value == "text") nativeAssets = NativeAssets::TextOnly;
+    else return false;
+    return true;
+}
+
 bool LocalAdsSettings::SetConsentRequired(std::string_view value) { return SetFlag(value, consentRequired); }
 bool LocalAdsSettings::SetConsentEarlier(std::string_view value) { return SetFlag(value, consentEarlier); }
 
@@ -123,6 +132,7 @@ void LocalAdsSettings::ResetForTests() {
     showSeconds = DefaultShowSeconds;
     paidMicros = DefaultPaidMicros;
     initFails = false;
+    nativeAssets = NativeAssets::Full;
     consentRequired = false;
     consentEarlier = false;
     consentFormFails = false;
@@ -143,6 +153,8 @@ void RegisterLocalAdsSettings() {
                              "paid event value in micro-units of USD per impression (default 2500)");
     RunnerSettings::Register("ads.init", [](std::string_view v) { return S::SetInit(v); },
                              "ok or fail: how the SDK's initialisation ends (default ok)");
+    RunnerSettings::Register("ads.native", [](std::string_view v) { return S::SetNativeAssets(v); },
+                             "full, norating, nocta or text: the assets of the native ads loaded next (default full)");
     RunnerSettings::Register(
         "ads.appState",
         [](std::string_view v) {

@@ -23,6 +23,10 @@ struct LocalAdsSettings {
         std::string message = "No fill";
     };
 
+    /// Which assets a native ad carries: all; all but the rating; all but
+    /// the call to action; a headline alone.
+    enum class NativeAssets { Full, NoRating, NoCallToAction, TextOnly };
+
     static inline double loadSeconds = DefaultLoadSeconds;
     static inline double fillRate = 1.0;
     /// Consumed one per load request, before the fill rate is asked.
@@ -30,6 +34,7 @@ struct LocalAdsSettings {
     static inline double showSeconds = DefaultShowSeconds;
     static inline std::int64_t paidMicros = DefaultPaidMicros;
     static inline bool initFails = false;
+    static inline NativeAssets nativeAssets = NativeAssets::Full;
 
     static inline bool consentRequired = false;
     /// Consent given in an earlier run: ads may be requested from the start.
@@ -48,6 +53,8 @@ struct LocalAdsSettings {
     static bool SetShowSeconds(std::string_view value);
     static bool SetPaidMicros(std::string_view value);
     static bool SetInit(std::string_view value);
+    /// `full`, `norating`, `nocta` or `text`.
+    static bool SetNativeAssets(std::string_view value);
     static bool SetConsentRequired(std::string_view value);
     static bool SetConsentEarlier(std::string_view value);
     static bool SetConsentForm(std::string_view value);

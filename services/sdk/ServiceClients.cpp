@@ -4,6 +4,7 @@
 #include "services/sdk/LocalAnalyticsClient.h"
 #include "services/sdk/LocalAttributionClient.h"
 #include "services/sdk/LocalEngineAnalytics.h"
+#include "services/sdk/LocalNotificationScheduler.h"
 #include "services/sdk/LocalPushClient.h"
 #include "services/sdk/LocalRemoteConfigClient.h"
 
@@ -25,5 +26,8 @@ IRemoteConfigClient& ServiceClients::remoteConfig() { return Made<LocalRemoteCon
 IPushClient& ServiceClients::push() { return Made<LocalPushClient>(pushClient); }
 IAttributionClient& ServiceClients::attribution() { return Made<LocalAttributionClient>(attributionClient); }
 IEngineAnalytics& ServiceClients::engineAnalytics() { return Made<LocalEngineAnalytics>(engineAnalyticsClient); }
+INotificationScheduler& ServiceClients::notifications() {
+    return Made<LocalNotificationScheduler>(notificationScheduler);
+}
 
 } // namespace services::sdk

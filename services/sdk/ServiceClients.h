@@ -4,6 +4,7 @@
 #include "services/sdk/IAnalyticsClient.h"
 #include "services/sdk/IAttributionClient.h"
 #include "services/sdk/IEngineAnalytics.h"
+#include "services/sdk/INotificationScheduler.h"
 #include "services/sdk/IPushClient.h"
 #include "services/sdk/IRemoteConfigClient.h"
 
@@ -20,12 +21,14 @@ public:
     IPushClient& push();
     IAttributionClient& attribution();
     IEngineAnalytics& engineAnalytics();
+    INotificationScheduler& notifications();
 
     void Install(std::shared_ptr<IAnalyticsClient> client) { analyticsClient = std::move(client); }
     void Install(std::shared_ptr<IRemoteConfigClient> client) { remoteConfigClient = std::move(client); }
     void Install(std::shared_ptr<IPushClient> client) { pushClient = std::move(client); }
     void Install(std::shared_ptr<IAttributionClient> client) { attributionClient = std::move(client); }
     void Install(std::shared_ptr<IEngineAnalytics> client) { engineAnalyticsClient = std::move(client); }
+    void Install(std::shared_ptr<INotificationScheduler> client) { notificationScheduler = std::move(client); }
 
 private:
     std::shared_ptr<IAnalyticsClient> analyticsClient;
@@ -33,6 +36,7 @@ private:
     std::shared_ptr<IPushClient> pushClient;
     std::shared_ptr<IAttributionClient> attributionClient;
     std::shared_ptr<IEngineAnalytics> engineAnalyticsClient;
+    std::shared_ptr<INotificationScheduler> notificationScheduler;
 };
 
 } // namespace services::sdk

@@ -33,7 +33,9 @@ TEST(ServicesEndToEnd, TheBinaryQueuesOfflineEventsAndSendsThemInOrderOnceBackOn
                           " --set remoteConfig=" + server + " --set dataDir=" + data + " >" + logFile + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(logFile);
 
-    const auto events = ReadLines(data + "/events.jsonl");
+    // The no-internet popup's own events are checked with the popup.
+    auto events = ReadLines(data + "/events.jsonl");
+    std::erase_if(events, [](const json& e) { return e["event"].get<std::string>().starts_with("internet_"); });
     std::vector<std::string> names;
     for (const json& e : events) names.push_back(e["event"]);
     // The loading screen hands over at 5 s, offline, with the opening

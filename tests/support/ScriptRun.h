@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/TempDir.h"
 
 namespace testsupport {
@@ -35,6 +37,14 @@ inline bool RunSteps(const TempDir& out, const std::string& binaryDir, const std
                                 " --script " + script + " --dump " + (out / "end.json") + " >" + (out / "run.log") +
                                 " 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+/// The object of a state dump at `path` ("DontDestroyOnLoad:/UIController"), or null.
+inline const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& path) {
+    for (const nlohmann::json& scene : dump["scenes"])
+        for (const nlohmann::json& o : scene["objects"])
+            if (o["path"] == path) return &o;
+    return nullptr;
 }
 
 } // namespace testsupport

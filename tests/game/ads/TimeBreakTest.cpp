@@ -118,6 +118,13 @@ protected:
         auto shown = LocalAdsSdk::Current()->ShownAd();
         return shown ? shown->format : "";
     }
+    /// Runs until the break's interstitial has closed itself; the countdown
+    /// starts again there. The time it closed.
+    static double UntilTheInterstitialCloses() {
+        for (int frame = 0; frame < 600 && !OnScreen().empty(); ++frame) FrameLoop::Run(1);
+        EXPECT_EQ(OnScreen(), "");
+        return engine::Time::timeAsDouble();
+    }
 
     testsupport::TempDir out;
     engine::World world;
@@ -161,13 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"FlagOff", false, "fill", 31, false}),
     [](const ::testing::TestParamInfo<DragCase>& row) { return std::string(row.param.name); });
 
-TEST_F(GameTimeBreak, CloseWorksTenToElevenSecondsAfterOpeningAndClosingRestartsTheCooldown) {
+TEST_F(GameTimeBreak, CloseWorksTenToElevenSecondsAfterTheInterstitialAndClosingRestartsTheCooldown) {
     Build();
     PastTheCooldown();
     FrameLoop::RunSeconds(0.4f); // out of step with the one-second tick
     breakUI->Show();
     ASSERT_TRUE(PanelOpen());
-    double opened = engine::Time::timeAsDouble(), works = -1;
+    FrameLoop::Run(1);
+    ASSERT_EQ(OnScreen(), "Interstitial");
+    const double opened = UntilTheInterstitialCloses();
+    EXPECT_FALSE(CloseWorks());
+    EXPECT_EQ(Label(), "10"); // the break's native step restarted the countdown
+    double works = -1;
     while (works < 0 && engine::Time::timeAsDouble() - opened < 15) {
         FrameLoop::Run(1);
         if (CloseWorks()) {
@@ -225,6 +237,8 @@ TEST_P(GameTimeBreakHugeCountdown, TheBreakCanAlwaysBeClosed) {
     PastTheCooldown();
     breakUI->Show();
     ASSERT_TRUE(PanelOpen());
+    FrameLoop::Run(1);
+    UntilTheInterstitialCloses();
     FrameLoop::RunSeconds(c.closableWithin);
     EXPECT_TRUE(CloseWorks());
     EXPECT_EQ(Label(), "Close");
@@ -294,12 +308,7 @@ TEST(GameCountdownTimer, AFractionalTimeIsShownRoundedUp) {
 
 // The shipped game ------------------------------------------------------------
 
-const json* DumpObject(const json& dump, const std::string& path) {
-    for (const json& scene : dump["scenes"])
-        for (const json& o : scene["objects"])
-            if (o["path"] == path) return &o;
-    return nullptr;
-}
+using testsupport::DumpObject;
 
 /// The test room in the whole game: past the cooldown that the opening ad's
 /// close started, a drag opens the persistent scene's break panel under its
@@ -313,7 +322,7 @@ TEST(GameTimeBreakRun, ADragPastTheCooldownOpensTheBreakAndItsButtonClosesIt) {
         json{{"wait", 0.25}},
         json{{"dump", out / "open.json"}},
         json{{"tap", panel + "/Card/CloseButton"}}, // too early: nothing
-        json{{"wait", 11.0}},
+        json{{"wait", 13.5}}, // the interstitial's 2 s, then the countdown again
         json{{"dump", out / "counted.json"}},
         json{{"tap", panel + "/Card/CloseButton"}},
         json{{"wait", 0.5}},

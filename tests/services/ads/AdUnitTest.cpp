@@ -37,7 +37,8 @@ protected:
 TEST_F(ServicesAdUnit, InterstitialLoadsShowsAndClosesByItself) {
     auto unit = Make(Config(AdType::Interstitial, "inter"));
     unit->LoadAd();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Loading ad inter with ID: local/unit"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Loading ad inter with ID: ****unit"));
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "local/unit")) << "the unit id stays out of the log";
     EXPECT_FALSE(unit->IsLoaded());
     AfterLoad();
     ASSERT_TRUE(unit->IsLoaded());
@@ -292,7 +293,8 @@ TEST_F(ServicesAdUnit, LoadingALoadedBannerShowsItWithoutANewRequest) {
     AfterLoad();
     unit->LoadAd();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "bb loaded............"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Show bb with ID: local/unit"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Show bb with ID: ****unit"));
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "local/unit")) << "the unit id stays out of the log";
     EXPECT_EQ(AdRecords("request").size(), 1u);
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"loaded Banner", "shown Banner"}));
 }
