@@ -204,8 +204,9 @@ struct Reader {
             Vertex& v = m.vertices[first + i];
             Vector3 n(v.nx, v.ny, v.nz);
             const float len = n.magnitude();
+            const float faces = acc[i].magnitude(); // tiny faces give tiny sums: divided here, not by normalized()
             if (!all && std::isfinite(len) && len > 1e-6f) n = n / len;
-            else n = acc[i].magnitude() > 1e-12f ? acc[i].normalized() : Vector3::up();
+            else n = std::isfinite(faces) && faces > 1e-20f ? acc[i] / faces : Vector3::up();
             v.nx = n.x, v.ny = n.y, v.nz = n.z;
         }
     }

@@ -134,11 +134,12 @@ std::string Floats(std::initializer_list<float> values) {
 /// One triangle in front of the origin (glTF's front is +z), its accessors
 /// and nodes spliced in from `nodes` / `extra`.
 std::string Triangle(const std::string& indices = "[0, 1, 2]", const std::string& nodes = R"([{"name": "Tri", "mesh": 0}])",
-                     const std::string& primitive = R"("attributes": {"POSITION": 0}, "indices": 1, "material": 0)") {
+                     const std::string& primitive = R"("attributes": {"POSITION": 0}, "indices": 1, "material": 0)",
+                     float size = 1.0f) {
     std::string idx;
     for (char c : indices)
         if (c >= '0' && c <= '9') idx += static_cast<char>(c - '0'), idx += std::string(3, '\0');
-    const std::string bin = Floats({0, 0, 1, 1, 0, 1, 0, 1, 1}) + idx;
+    const std::string bin = Floats({0, 0, size, size, 0, size, 0, size, size}) + idx;
     const std::string json = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": )" + nodes +
                              R"(, "meshes": [{"primitives": [{)" + primitive + R"(}]}],
         "materials": [{"name": "red", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
@@ -180,20 +181,26 @@ TEST(RenderGltfModel, EveryRecipeWrittenByTheExportToolLoadsBackWithTheSameVerti
 }
 
 TEST(RenderGltfModel, GlTFsFrontTowardsPlusZBecomesTheEnginesFrontTowardsMinusZ) {
-    BuiltModel model;
-    std::string error;
-    ASSERT_TRUE(GltfModel::Read(Triangle(), "Models/T", model, error)) << error;
-    ASSERT_EQ(model.parts.size(), 1u);
-    const auto& mesh = model.parts[0].meshes.at(0);
-    EXPECT_EQ(mesh.mesh->name(), "Models/T:Tri:red");
-    EXPECT_EQ(mesh.color.r, 1.0f);
-    const auto& v = mesh.mesh->data().vertices;
-    ASSERT_EQ(v.size(), 3u);
-    EXPECT_FLOAT_EQ(v[0].pz, -1.0f);
-    // No normals in the file: they come from the face, which glTF winds counter-clockwise seen from +z
-    // (the viewer in front), so here they point at the engine's viewer, towards −z.
-    EXPECT_NEAR(v[0].nz, -1.0f, 1e-5f);
-    ExpectOutwardWinding(model.parts);
+    // However small the faces (a chocolate chip's), the normals made from them are whole.
+    for (float size : {1.0f, 0.001f}) {
+        SCOPED_TRACE(size);
+        BuiltModel model;
+        std::string error;
+        ASSERT_TRUE(GltfModel::Read(Triangle("[0, 1, 2]", R"([{"name": "Tri", "mesh": 0}])",
+                                             R"("attributes": {"POSITION": 0}, "indices": 1, "material": 0)", size),
+                                    "Models/T", model, error)) << error;
+        ASSERT_EQ(model.parts.size(), 1u);
+        const auto& mesh = model.parts[0].meshes.at(0);
+        EXPECT_EQ(mesh.mesh->name(), "Models/T:Tri:red");
+        EXPECT_EQ(mesh.color.r, 1.0f);
+        const auto& v = mesh.mesh->data().vertices;
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_FLOAT_EQ(v[0].pz, -size);
+        // No normals in the file: they come from the face, which glTF winds counter-clockwise seen from +z
+        // (the viewer in front), so here they point at the engine's viewer, towards −z.
+        for (const auto& each : v) EXPECT_NEAR(each.nz, -1.0f, 1e-5f);
+        ExpectOutwardWinding(model.parts);
+    }
 }
 
 TEST(RenderGltfModel, AMalformedFileIsAOneLineErrorAndLeavesNothing) {
