@@ -15,14 +15,6 @@ namespace {
 constexpr int Rounds = 9;
 constexpr int Workers = 1; // as ModelLibrary::BuildAhead starts them
 
-std::size_t Vertices(const std::vector<engine::BuiltModel::Part>& parts) {
-    std::size_t n = 0;
-    for (const auto& p : parts) {
-        for (const auto& m : p.meshes) n += m.mesh->data().vertices.size();
-        n += Vertices(p.parts);
-    }
-    return n;
-}
 } // namespace
 
 int main() {
@@ -50,7 +42,7 @@ int main() {
             bench::DoNotOptimize(model.parts.data());
             perModel.Add(us);
             total += us;
-            if (round == 0) vertices += Vertices(model.parts);
+            if (round == 0) vertices += model.vertexCount();
             if (us > slowestUs) slowestUs = us, slowest = path;
         }
         serial.Add(total);

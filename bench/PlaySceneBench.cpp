@@ -19,7 +19,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
@@ -79,8 +84,18 @@ void StepPhysicsAlone(Rigidbody& cookie, const std::vector<Vector3>& path, bench
     }
 }
 
+/// The picture of the held-cookie frame on the GL device (llvmpipe here),
+/// with the room's shadows at the High size and with them off.
+struct Picture {
+    bench::Samples frame;
+    int drawCalls = 0, shadowCasters = 0;
+};
+constexpr int PictureFrames = 40, PictureWarmUp = 5;
+
 struct Run {
     bench::Samples frame, components, tweens, physics, rest, physicsAlone;
+    Picture shadowsOn, shadowsOff;
+    std::string device;
     long long interactables = 0;
     int dynamicBodies = 0, awakeBodies = 0, busy = 0;
 };
@@ -179,6 +194,40 @@ bool Measure(int copies, Run& out) {
     for (Rigidbody* rb : world.FindObjectsOfType<Rigidbody>()) out.dynamicBodies += !rb->isKinematic();
     out.awakeBodies = Physics::awakeBodyCount();
     StepPhysicsAlone(*cookieBody, path, out.physicsAlone);
+    if (copies == 1) {
+        std::string error;
+        auto device = engine::Graphics::OffscreenDevice(error);
+        const int width = 1920, height = 1080;
+        const engine::RenderTargetHandle target = device ? device->CreateRenderTarget(width, height, 4, error) : engine::RenderTargetHandle{};
+        if (!target) {
+            std::fprintf(stderr, "play scene bench: no GL picture: %s\n", error.c_str());
+            return false;
+        }
+        out.device = device->description();
+        engine::Screen::width = width;
+        engine::Screen::height = height;
+        auto& system = world.Service<engine::RenderSystem>();
+        engine::Image image;
+        for (auto [size, into] : {std::pair{2048, &out.shadowsOn}, std::pair{0, &out.shadowsOff}}) {
+            engine::QualitySettings::SetShadowResolution(size);
+            into->frame.Reserve(PictureFrames);
+            for (int i = 0; i < PictureWarmUp + PictureFrames; ++i) {
+                system.ResetStats();
+                device->drawCalls = 0;
+                // Reading the picture back waits for the frame to finish, as presenting would.
+                const double us = bench::TimeUs([&] {
+                    system.RenderScreen(device, target, width, height);
+                    device->ReadPixels(target, image);
+                });
+                if (i < PictureWarmUp) continue;
+                into->frame.Add(us);
+                into->drawCalls = device->drawCalls;
+                into->shadowCasters = system.stats.shadowCasters;
+            }
+        }
+        engine::QualitySettings::Reset();
+        device->DestroyRenderTarget(target);
+    }
     Input::PushPointer(PointerPhase::Up, 0, {grab.x, grab.y});
     FrameLoop::Step(Frame);
     return true;
@@ -213,6 +262,18 @@ int main() {
                                     run.physicsAlone.Stats().median > 0 ? frame.median / run.physicsAlone.Stats().median : 0.0)
                                .Add("not_physics_median_us", run.rest.Stats().median)
                                .Add("growth_vs_1x", single > 0 ? frame.median / single : 0.0));
+        if (copies != 1) continue;
+        for (auto [picture, on] : {std::pair{&run.shadowsOn, true}, std::pair{&run.shadowsOff, false}}) {
+            const bench::Stats ps = picture->frame.Stats();
+            bench::PrintResult(on ? "play_scene_picture_shadows_on" : "play_scene_picture_shadows_off", PictureFrames, ps,
+                               bench::Extras()
+                                   .Add("width", 1920)
+                                   .Add("height", 1080)
+                                   .Add("shadow_map", on ? 2048 : 0)
+                                   .Add("draw_calls", picture->drawCalls)
+                                   .Add("shadow_casters", picture->shadowCasters)
+                                   .Add("device", run.device));
+        }
     }
     return 0;
 }

@@ -19,6 +19,22 @@ void QualitySettings::SetQualityLevel(int newLevel, bool) {
         newLevel = std::clamp(newLevel, 0, last);
     }
     level = newLevel;
+    shadowSize = ShadowSizeOf(level);
+}
+
+int QualitySettings::ShadowSizeOf(int forLevel) {
+    static constexpr int Sizes[] = {0, 1024, 2048};
+    return Sizes[std::clamp(forLevel, 0, 2)];
+}
+
+void QualitySettings::SetShadowResolution(int texels) {
+    if (texels <= 0) {
+        shadowSize = 0;
+        return;
+    }
+    int size = 256;
+    while (size < 4096 && size < texels) size *= 2;
+    shadowSize = size;
 }
 
 } // namespace engine

@@ -20,6 +20,7 @@ struct GLShader {
     GLuint program = 0;
     GLint mvp = -1, model = -1, normal = -1, color = -1, params = -1, params2 = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1;
+    GLint shadowVP = -1, heldVP = -1, shadowParams = -1, heldReceive = -1;
     unsigned lightingSeen = 0; // lighting generation last uploaded
 };
 
@@ -34,6 +35,14 @@ struct GLTarget {
     GLuint fbo = 0, texture = 0, depth = 0;                 // what is read back
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;       // drawn into when multisampled
 };
+
+/// The bound 2D texture filters linearly and clamps at its edges.
+void LinearClamped() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 std::string ShaderLog(GLuint object, bool program) {
     GLint length = 0;
@@ -73,6 +82,7 @@ struct GLRenderDevice::State {
     std::uint32_t screenTarget = 0;
     GLuint boundTexture = 0;
     FrameLighting lighting;
+    FrameShadows shadows;
     unsigned lightingGeneration = 1;
     const GLTarget* passTarget = nullptr;
     Viewport defaultViewport;
@@ -202,6 +212,16 @@ ShaderHandle GLRenderDevice::CreateShader(const ShaderSource& source, std::strin
         glUniform1i(sampler, 0);
         glUseProgram(gl->boundProgram);
     }
+    for (auto [name, unit] : {std::pair{"uShadowMap", 1}, std::pair{"uHeldMap", 2}})
+        if (GLint sampler = glGetUniformLocation(p.program, name); sampler >= 0) {
+            glUseProgram(p.program);
+            glUniform1i(sampler, unit);
+            glUseProgram(gl->boundProgram);
+        }
+    p.shadowVP = glGetUniformLocation(p.program, "uShadowVP");
+    p.heldVP = glGetUniformLocation(p.program, "uHeldVP");
+    p.shadowParams = glGetUniformLocation(p.program, "uShadowParams");
+    p.heldReceive = glGetUniformLocation(p.program, "uHeldReceive");
     p.lightDir = glGetUniformLocation(p.program, "uLightDir");
     p.lightColor = glGetUniformLocation(p.program, "uLightColor");
     p.ambient = glGetUniformLocation(p.program, "uAmbient");
@@ -235,10 +255,7 @@ RenderTargetHandle GLRenderDevice::CreateRenderTarget(int width, int height, int
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    LinearClamped();
     glBindTexture(GL_TEXTURE_2D, 0);
     gl->boundTexture = 0;
     glGenFramebuffers(1, &t.fbo);
@@ -273,6 +290,43 @@ RenderTargetHandle GLRenderDevice::CreateRenderTarget(int width, int height, int
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         DestroyRenderTarget({id});
         error = "framebuffer incomplete (status " + std::to_string(status) + ")";
+        return {};
+    }
+    return {id};
+}
+
+RenderTargetHandle GLRenderDevice::CreateShadowMap(int size, std::string& error) {
+    if (size <= 0) {
+        error = "a shadow map needs a positive size, got " + std::to_string(size);
+        return {};
+    }
+    context->MakeCurrent();
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    GLTarget t;
+    t.width = t.height = size;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of compared depths: each fetch is already a 2 × 2 blend of lit and shadowed.
+    LinearClamped();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl->boundTexture = 0;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    const std::uint32_t id = ++gl->next;
+    gl->targets[id] = t;
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        DestroyRenderTarget({id});
+        error = "depth framebuffer incomplete (status " + std::to_string(status) + ")";
         return {};
     }
     return {id};
@@ -321,10 +375,7 @@ TextureHandle GLRenderDevice::CreateTexture(int width, int height, TextureFormat
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, pf.internal, width, height, 0, pf.format, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    LinearClamped();
     glBindTexture(GL_TEXTURE_2D, gl->boundTexture);
     const std::uint32_t id = ++gl->next;
     gl->textures[id] = t;
@@ -413,6 +464,20 @@ void GLRenderDevice::SetLighting(const FrameLighting& lighting) {
     ++gl->lightingGeneration;
 }
 
+void GLRenderDevice::SetShadows(const FrameShadows& shadows) {
+    gl->shadows = shadows;
+    ++gl->lightingGeneration;
+    context->MakeCurrent();
+    auto bind = [&](GLenum unit, RenderTargetHandle map) {
+        auto it = gl->targets.find(map.id);
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, it == gl->targets.end() ? 0 : it->second.texture);
+    };
+    bind(GL_TEXTURE1, shadows.sunMap);
+    bind(GL_TEXTURE2, shadows.heldMap);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void GLRenderDevice::Draw(const DrawCall& call) {
     auto mesh = gl->meshes.find(call.mesh.id);
     auto shader = gl->shaders.find(call.shader.id);
@@ -428,6 +493,12 @@ void GLRenderDevice::Draw(const DrawCall& call) {
         if (p.lightDir >= 0) glUniform3f(p.lightDir, l.lightDirection.x, l.lightDirection.y, l.lightDirection.z);
         if (p.lightColor >= 0) glUniform3f(p.lightColor, l.lightColor.r, l.lightColor.g, l.lightColor.b);
         if (p.ambient >= 0) glUniform3f(p.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+        const FrameShadows& s = gl->shadows;
+        const bool sun = gl->targets.count(s.sunMap.id) && s.sunMap, held = gl->targets.count(s.heldMap.id) && s.heldMap;
+        if (p.shadowVP >= 0) glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, s.sunViewProjection.m);
+        if (p.heldVP >= 0) glUniformMatrix4fv(p.heldVP, 1, GL_FALSE, s.heldViewProjection.m);
+        if (p.shadowParams >= 0)
+            glUniform4f(p.shadowParams, sun ? 1.0f : 0.0f, held ? 1.0f : 0.0f, s.sunTexel, s.heldTexel);
         p.lightingSeen = gl->lightingGeneration;
     }
     const Matrix4x4 mvp = call.viewProjection * call.model;
@@ -436,6 +507,7 @@ void GLRenderDevice::Draw(const DrawCall& call) {
     if (p.normal >= 0) glUniformMatrix4fv(p.normal, 1, GL_FALSE, call.normalMatrix.m);
     if (p.color >= 0) glUniform4f(p.color, call.color.r, call.color.g, call.color.b, call.color.a);
     if (p.params >= 0) glUniform4f(p.params, call.params.x, call.params.y, call.params.z, call.params.w);
+    if (p.heldReceive >= 0) glUniform1f(p.heldReceive, call.heldShadow ? 1.0f : 0.0f);
     if (p.params2 >= 0) glUniform4f(p.params2, call.params2.x, call.params2.y, call.params2.z, call.params2.w);
     if (call.texture) {
         GLuint name = 0;
@@ -463,6 +535,12 @@ void GLRenderDevice::Draw(const DrawCall& call) {
         glCullFace(GL_BACK);
     } else {
         glDisable(GL_CULL_FACE);
+    }
+    if (st.depthBias) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.5f, 8.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     // Our meshes wind clockwise as seen from outside (left-handed world, Cross(b - a, c - a) outwards).
     glFrontFace(st.mirrored ? GL_CCW : GL_CW);

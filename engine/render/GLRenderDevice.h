@@ -25,6 +25,7 @@ public:
     void DestroyShader(ShaderHandle shader) override;
     RenderTargetHandle CreateRenderTarget(int width, int height, int samples, std::string& error) override;
     void DestroyRenderTarget(RenderTargetHandle target) override;
+    RenderTargetHandle CreateShadowMap(int size, std::string& error) override;
     TextureHandle CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
                                 std::string& error) override;
     void UpdateTexture(TextureHandle texture, const std::uint8_t* pixels) override;
@@ -33,6 +34,7 @@ public:
     void BeginPass(RenderTargetHandle target, const Viewport& viewport) override;
     void Clear(const Color* color, bool depth) override;
     void SetLighting(const FrameLighting& lighting) override;
+    void SetShadows(const FrameShadows& shadows) override;
     void Draw(const DrawCall& call) override;
     void EndPass() override;
     bool ReadPixels(RenderTargetHandle target, Image& out) override;

@@ -29,6 +29,15 @@ void Append(MeshData& into, const MeshData& shape, const ModelShape& s) {
     }
 }
 
+std::size_t Vertices(const std::vector<BuiltModel::Part>& parts) {
+    std::size_t n = 0;
+    for (const auto& p : parts) {
+        for (const auto& m : p.meshes) n += m.mesh->data().vertices.size();
+        n += Vertices(p.parts);
+    }
+    return n;
+}
+
 BuiltModel::Part BuildPart(const ModelRecipe& recipe, const ModelPart& part, const std::string& prefix) {
     BuiltModel::Part out;
     out.name = part.name;
@@ -54,6 +63,8 @@ BuiltModel::Part BuildPart(const ModelRecipe& recipe, const ModelPart& part, con
 }
 
 } // namespace
+
+std::size_t BuiltModel::vertexCount() const { return Vertices(parts); }
 
 MeshData ModelBuilder::ShapeMesh(const ModelShape& s) {
     using K = ModelShapeKind;

@@ -29,6 +29,10 @@ struct BuiltModel {
         std::vector<Part> parts;
     };
     std::vector<Part> parts;
+    std::string warning; ///< a fault that did not stop the build (a broken .glb drawn from its recipe)
+
+    /// Vertices of every part mesh.
+    std::size_t vertexCount() const;
 };
 
 /// Turns a checked recipe into meshes. Pure and thread-safe.

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/render/GltfModel.h"
 #include "engine/render/Model.h"
 #include "engine/scene/RecipeFiles.h"
 #include "engine/scene/Resources.h"
@@ -38,6 +39,24 @@ std::string FileOf(const std::string& folder, std::string_view path) {
         !RecipeFiles::SafeRelative(path.substr(ModelLibrary::Prefix.size())))
         return {};
     return folder + "/" + std::string(path.substr(ModelLibrary::Prefix.size())) + ".json";
+}
+
+/// The .glb that replaces the recipe `jsonFile`.
+std::string GlbOf(const std::string& jsonFile) { return jsonFile.substr(0, jsonFile.size() - 5) + ".glb"; }
+
+constexpr std::uintmax_t MaxGlbBytes = 64u << 20;
+
+bool ReadGlb(const std::string& file, const std::string& path, BuiltModel& out, std::string& error) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return error = file + ": cannot be read", false;
+    if (size > MaxGlbBytes) return error = file + ": larger than 64 MB", false;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return error = file + ": cannot be read", false;
+    if (!GltfModel::Read(bytes, path, out, error)) return error = file + ": " + error, false;
+    return true;
 }
 
 bool ReadJson(const std::string& file, nlohmann::json& doc, std::string& error) {
@@ -88,16 +107,28 @@ int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurr
 
 std::string ModelLibrary::Folder() { return Application::dataPath() + "/models"; }
 
-std::vector<std::string> ModelLibrary::List() { return RecipeFiles::List(Folder(), Prefix); }
+std::vector<std::string> ModelLibrary::List() { return RecipeFiles::List(Folder(), Prefix, {".json", ".glb"}); }
 
 bool ModelLibrary::Build(const std::string& folder, std::string_view path, BuiltModel& out, std::string& error) {
     const std::string file = FileOf(folder, path);
     if (file.empty()) return error = "not a model path: \"" + std::string(path) + "\"", false;
+    // A modelled .glb replaces the recipe of its name; a broken one falls back to it.
+    const std::string glb = GlbOf(file);
+    std::error_code ec;
+    std::string glbError;
+    if (fs::is_regular_file(glb, ec)) {
+        if (ReadGlb(glb, std::string(path), out, glbError)) return true;
+        if (!fs::is_regular_file(file, ec)) return error = glbError, false;
+    }
     nlohmann::json doc;
-    if (!ReadJson(file, doc, error)) return false;
     ModelRecipe recipe;
-    if (!ModelRecipe::Parse(doc, recipe, error)) return error = file + ": " + error, false;
+    if (!ReadJson(file, doc, error) || !ModelRecipe::Parse(doc, recipe, error)) {
+        if (!error.starts_with(file)) error = file + ": " + error;
+        if (!glbError.empty()) error = glbError + "; " + error;
+        return false;
+    }
     out = ModelBuilder::Build(recipe, std::string(path));
+    if (!glbError.empty()) out.warning = glbError + "; drawn from its recipe";
     return true;
 }
 
@@ -110,13 +141,14 @@ std::unique_ptr<Object> ModelLibrary::Make(std::string_view path) {
     }
     const std::string folder = Folder(), file = FileOf(folder, path);
     std::error_code ec;
-    if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
+    if (file.empty() || (!fs::is_regular_file(file, ec) && !fs::is_regular_file(GlbOf(file), ec))) return nullptr;
     auto& cache = World::Current().Service<ModelCache>();
     std::optional<ModelQueue::Result> result = cache.queue ? cache.queue->Take(path) : std::nullopt;
     if (!result) {
         result.emplace();
         result->ok = Build(folder, path, result->value, result->error);
     }
+    if (result->ok && !result->value.warning.empty()) Debug::LogWarning("[Models] " + result->value.warning);
     if (result->ok) return Model::FromBuilt(std::string(path), std::move(result->value));
     Debug::LogWarning("[Models] " + result->error + "; drawn as a box");
     return Model::Fallback(std::string(path), ReadableParts(file));

@@ -14,12 +14,14 @@ public:
     void DestroyShader(ShaderHandle) override {}
     RenderTargetHandle CreateRenderTarget(int, int, int, std::string&) override { return {++next}; }
     void DestroyRenderTarget(RenderTargetHandle) override {}
+    RenderTargetHandle CreateShadowMap(int, std::string&) override { return {++next}; }
     TextureHandle CreateTexture(int, int, TextureFormat, const std::uint8_t*, std::string&) override { return {++next}; }
     void UpdateTexture(TextureHandle, const std::uint8_t*) override {}
     void DestroyTexture(TextureHandle) override {}
     void BeginPass(RenderTargetHandle, const Viewport&) override {}
     void Clear(const Color*, bool) override {}
     void SetLighting(const FrameLighting&) override {}
+    void SetShadows(const FrameShadows&) override {}
     void Draw(const DrawCall&) override { ++drawCalls; }
     void EndPass() override {}
     bool ReadPixels(RenderTargetHandle, Image&) override { return false; }

@@ -49,7 +49,8 @@ struct MeshData {
 /// Shader bodies in GLSL ES 3.00 without the #version line; the device adds
 /// the line (and precision) its context needs. Attributes: aPosition (0),
 /// aNormal (1), aUV (2). Uniforms: uMVP, uModel, uNormalMatrix, uColor,
-/// uParams, uParams2, uTexture, uLightDir, uLightColor, uAmbient.
+/// uParams, uParams2, uTexture, uLightDir, uLightColor, uAmbient, and for
+/// shadows uShadowVP, uHeldVP, uShadowMap, uHeldMap, uShadowParams, uHeldReceive.
 /// RGBA8, or one byte a pixel (glyph distances), rows top first.
 enum class TextureFormat { Rgba8, R8 };
 
@@ -66,6 +67,15 @@ struct FrameLighting {
     Color ambient = Color::white();            ///< colour × intensity
 };
 
+/// The shadow maps of a pass: the sun's along its light, and the one that
+/// what is held casts straight down. A map that is none casts nothing.
+struct FrameShadows {
+    RenderTargetHandle sunMap, heldMap;
+    Matrix4x4 sunViewProjection = Matrix4x4::identity();  ///< world to the sun map's clip space
+    Matrix4x4 heldViewProjection = Matrix4x4::identity(); ///< world to the held map's clip space
+    float sunTexel = 0.0f, heldTexel = 0.0f;               ///< m a texel covers
+};
+
 enum class BlendMode { Opaque, Alpha };
 enum class CullMode { Back, None };
 
@@ -75,6 +85,7 @@ struct DrawState {
     BlendMode blend = BlendMode::Opaque;
     CullMode cull = CullMode::Back;
     bool mirrored = false; ///< negative scale turns the winding around
+    bool depthBias = false; ///< pushed back a little, as a shadow caster is, against self-shadowing
 };
 
 struct DrawCall {
@@ -87,6 +98,7 @@ struct DrawCall {
     Vector4 params; ///< for the shader: sprite shape and size
     Vector4 params2; ///< more of the same (uParams2), for the UI shader
     TextureHandle texture; ///< bound to uTexture; none leaves it unbound
+    bool heldShadow = true; ///< lies under the held map's shadow (false for what is held itself)
     DrawState state;
 };
 
@@ -115,6 +127,9 @@ public:
     /// resolved at EndPass.
     virtual RenderTargetHandle CreateRenderTarget(int width, int height, int samples, std::string& error) = 0;
     virtual void DestroyRenderTarget(RenderTargetHandle target) = 0;
+    /// A square depth-only target for shadow casters, `size` texels a side,
+    /// sampled with depth comparison and linear filtering.
+    virtual RenderTargetHandle CreateShadowMap(int size, std::string& error) = 0;
     /// Linear filtering, clamped at the edges; `pixels` may be null (blank).
     virtual TextureHandle CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels,
                                         std::string& error) = 0;
@@ -127,6 +142,8 @@ public:
     /// Clears the viewport: colour when `color` is given, depth when asked.
     virtual void Clear(const Color* color, bool depth) = 0;
     virtual void SetLighting(const FrameLighting& lighting) = 0;
+    /// The shadow maps lit draws sample until the next call.
+    virtual void SetShadows(const FrameShadows& shadows) = 0;
     virtual void Draw(const DrawCall& call) = 0;
     virtual void EndPass() = 0;
     /// The whole target as RGBA8, top row first; false when there is nothing to read.

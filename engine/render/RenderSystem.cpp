@@ -186,21 +186,23 @@ void RenderSystem::RenderCamera(const Camera& camera, const std::shared_ptr<Rend
                                 RenderTargetHandle target, int width, int height) {
     if (CameraBlur* blur = CameraBlur::Of(camera)) {
         if (const RenderTargetHandle scene = blur->SceneTarget(device, width, height)) {
-            DrawCamera(camera, *device, scene, width, height);
+            DrawCamera(camera, device, scene, width, height);
             if (blur->Compose(*device, target, ViewportOf(camera, width, height))) return;
         }
     }
-    DrawCamera(camera, *device, target, width, height);
+    DrawCamera(camera, device, target, width, height);
 }
 
-void RenderSystem::DrawCamera(const Camera& camera, RenderDevice& device, RenderTargetHandle target, int width,
-                              int height) {
+void RenderSystem::DrawCamera(const Camera& camera, const std::shared_ptr<RenderDevice>& devicePtr,
+                              RenderTargetHandle target, int width, int height) {
+    RenderDevice& device = *devicePtr;
     const Viewport viewport = ViewportOf(camera, width, height);
     if (viewport.width <= 0 || viewport.height <= 0) return;
     const auto start = std::chrono::steady_clock::now();
     BuildDrawList(camera, scratch);
     stats.drawListUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     stats.culled += scratch.culled;
+    stats.shadowCasters += shadowPass.Render(devicePtr, scratch);
 
     device.BeginPass(target, viewport);
     switch (camera.clearFlags) {
@@ -230,6 +232,7 @@ void RenderSystem::DrawCamera(const Camera& camera, RenderDevice& device, Render
         call.state.depthWrite = !item.transparent;
         call.state.cull = item.cull;
         call.state.mirrored = Determinant3(item.model) < 0.0f;
+        call.heldShadow = !item.onTop;
         device.Draw(call);
         ++stats.drawn;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ShadowPass.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ public:
         double drawListUs = 0.0; ///< CPU time spent building draw lists
         int drawn = 0;
         int culled = 0;
+        int shadowCasters = 0; ///< draws into the shadow maps
     };
     /// Since the last ResetStats (each frame starts it again).
     Stats stats;
@@ -63,7 +65,8 @@ private:
     /// Through the camera's blur when it has one switched on.
     void RenderCamera(const Camera& camera, const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target,
                       int width, int height);
-    void DrawCamera(const Camera& camera, RenderDevice& device, RenderTargetHandle target, int width, int height);
+    void DrawCamera(const Camera& camera, const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target,
+                    int width, int height);
     std::vector<Camera*> SortedCameras(bool withTexture) const;
 
     std::vector<Camera*> cameraList;
@@ -72,6 +75,7 @@ private:
     std::vector<std::pair<int, Overlay>> overlays;
     int nextOverlay = 0;
     DrawList scratch;
+    ShadowPass shadowPass;
     mutable std::vector<DrawItem> many; // reused for renderers of many items
 };
 

@@ -10,12 +10,15 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uMVP;
+uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUV;
+out vec3 vWorld; // for the shadow maps
 void main() {
     vNormal = mat3(uNormalMatrix) * aNormal;
     vUV = aUV;
+    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
     gl_Position = uMVP * vec4(aPosition, 1.0);
 }
 )";
@@ -23,20 +26,62 @@ void main() {
 constexpr const char* LitFragment = R"(
 in vec3 vNormal;
 in vec2 vUV;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform mat4 uShadowVP;
+uniform mat4 uHeldVP;
+uniform highp sampler2DShadow uShadowMap;
+uniform highp sampler2DShadow uHeldMap;
+uniform vec4 uShadowParams; // sun map on, held map on, m per texel of each
+uniform float uHeldReceive;
 out vec4 fragColor;
+
+// 1 lit, 0 in shadow. Four fetches a texel and a half apart, each already a
+// filtered 2 x 2 comparison: an edge about four texels soft.
+float Shadow(highp sampler2DShadow map, mat4 viewProjection, vec3 world) {
+    vec4 clip = viewProjection * vec4(world, 1.0);
+    vec3 c = clip.xyz / clip.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    vec2 step = vec2(0.75 / float(textureSize(map, 0).x));
+    float s = texture(map, vec3(c.xy + vec2(-step.x, -step.y), c.z));
+    s += texture(map, vec3(c.xy + vec2(step.x, -step.y), c.z));
+    s += texture(map, vec3(c.xy + vec2(-step.x, step.y), c.z));
+    s += texture(map, vec3(c.xy + vec2(step.x, step.y), c.z));
+    return s * 0.25;
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     // Half-Lambert, squared: the light wraps round, so no side goes black.
-    float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+    float facing = dot(n, -uLightDir);
+    float wrap = facing * 0.5 + 0.5;
     wrap *= wrap;
     // A little more ambient from above than from below.
     vec3 ambient = uAmbient * (0.85 + 0.15 * (n.y * 0.5 + 0.5));
-    vec3 lit = uColor.rgb * (ambient + uLightColor * wrap);
+    vec3 direct = uLightColor * wrap;
+    if (uShadowParams.x > 0.5) {
+        // Pushed off the surface along its normal by about a texel: no acne on what faces the light.
+        float sun = Shadow(uShadowMap, uShadowVP, vWorld + n * (3.0 * uShadowParams.z));
+        // Only the part of the light that wraps past the terminator is shadowed: sides facing away stay as they were.
+        direct *= mix(1.0, sun, clamp(facing * 4.0 + 0.5, 0.0, 1.0));
+        ambient *= mix(0.85, 1.0, sun);
+    }
+    if (uShadowParams.y > 0.5 && uHeldReceive > 0.5) {
+        float held = Shadow(uHeldMap, uHeldVP, vWorld + n * (3.0 * uShadowParams.w));
+        direct *= held;
+        ambient *= mix(0.6, 1.0, held);
+    }
+    vec3 lit = uColor.rgb * (ambient + direct);
     fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+}
+)";
+
+// Depth only: what a shadow caster leaves in its map.
+constexpr const char* DepthFragment = R"(
+void main() {
 }
 )";
 
@@ -98,6 +143,7 @@ void main() {
 
 const ShaderSource Blur{"Blur", MeshVertex, BlurFragment};
 const ShaderSource Lit{"Lit", MeshVertex, LitFragment};
+const ShaderSource ShadowDepth{"ShadowDepth", MeshVertex, DepthFragment};
 const ShaderSource Sprite{"Sprite", MeshVertex, SpriteFragment};
 
 } // namespace engine::shaders

@@ -3,7 +3,8 @@
 
 namespace engine::shaders {
 
-/// Meshes: half-Lambert light with a soft sky/ground ambient.
+/// Meshes: half-Lambert light with a soft sky/ground ambient, darkened
+/// where the shadow maps (FrameShadows) say the light is blocked.
 extern const ShaderSource Lit;
 /// Sprites: flat colour in a rectangle, circle or rounded rectangle with a
 /// smooth edge. uParams = (shape, corner radius, width, height).
@@ -12,5 +13,7 @@ extern const ShaderSource Sprite;
 /// (a step in texture units; 0 copies), from the uParams2 part of uTexture
 /// (x, y, width, height in texture units), times uColor.
 extern const ShaderSource Blur;
+/// Shadow casters: depth only, no colour.
+extern const ShaderSource ShadowDepth;
 
 } // namespace engine::shaders

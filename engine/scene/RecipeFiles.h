@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,10 @@ namespace engine {
 /// data/models): "<prefix><relative path without .json>" for each file.
 class RecipeFiles {
 public:
-    /// Every .json file below `folder`, as resource paths, sorted.
-    static std::vector<std::string> List(const std::string& folder, std::string_view prefix);
+    /// Every file below `folder` ending in one of `extensions`, as resource
+    /// paths, sorted, each once (a name with two kinds of file is one resource).
+    static std::vector<std::string> List(const std::string& folder, std::string_view prefix,
+                                         std::initializer_list<std::string_view> extensions = {".json"});
     /// A path that stays inside the folder it is relative to: not empty, not
     /// absolute, no "..".
     static bool SafeRelative(std::string_view relative);

@@ -195,4 +195,24 @@ TEST(PlatformQualitySettings, LevelsAreClampedWithAWarning) {
     QualitySettings::Reset();
 }
 
+TEST(PlatformQualitySettings, EachLevelSetsTheShadowMapSizeWhichCanBeSetOnItsOwnAfter) {
+    QualitySettings::Reset();
+    EXPECT_EQ(QualitySettings::shadowResolution(), 2048);
+    struct Case {
+        int level, size; // the level, then a size asked for on its own (-1: none)
+        int expected;
+    };
+    for (const Case c : {Case{0, -1, 0}, Case{1, -1, 1024}, Case{2, -1, 2048}, Case{2, 0, 0}, Case{0, 1000, 1024},
+                         Case{2, 1, 256}, Case{1, 100000, 4096}, Case{2, -7, 0}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.size));
+        QualitySettings::SetQualityLevel(c.level);
+        if (c.size != -1) QualitySettings::SetShadowResolution(c.size);
+        EXPECT_EQ(QualitySettings::shadowResolution(), c.expected);
+    }
+    QualitySettings::SetQualityLevel(0);
+    QualitySettings::SetQualityLevel(2); // a level change sets the size again
+    EXPECT_EQ(QualitySettings::shadowResolution(), 2048);
+    QualitySettings::Reset();
+}
+
 } // namespace
