@@ -70,7 +70,10 @@
 #include "game/ui/AndroidButtonController.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/ButtonFeedback.h"
+#include "game/ui/CameraController2D.h"
+#include "game/ui/CameraFieldOfView.h"
 #include "game/ui/GameTitleController.h"
+#include "game/ui/LocateInEdge2D.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
@@ -88,6 +91,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<InfoWindow>("InfoWindow");
     engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
     engine::ComponentRegistry::Register<SceneCameraBlur>("SceneCameraBlur");
+    engine::ComponentRegistry::Register<CameraController2D>("CameraController2D");
+    engine::ComponentRegistry::Register<LocateInEdge2D>("LocateInEdge2D");
+    engine::ComponentRegistry::Register<CameraFieldOfView>("CameraFieldOfView");
     engine::ComponentRegistry::Register<Interactable>("Interactable");
     engine::ComponentRegistry::Register<InteractableDragAndDrop>("InteractableDragAndDrop");
     engine::ComponentRegistry::Register<BetweenInteractablesTrigger>("BetweenInteractablesTrigger");
