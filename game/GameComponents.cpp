@@ -52,7 +52,9 @@
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
+#include "game/loading/DriftUI.h"
 #include "game/loading/LoadingScreen.h"
+#include "game/loading/SmokePuffUI.h"
 #include "game/rooms/RoomController.h"
 #include "game/rooms/RoomKeyShortcut.h"
 #include "game/rooms/SceneController.h"
@@ -125,6 +127,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CaptureCharacterTouch>("CaptureCharacterTouch");
     engine::ComponentRegistry::Register<CharacterSelectionButton>("CharacterSelectionButton");
     engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+    engine::ComponentRegistry::Register<DriftUI>("DriftUI");
+    engine::ComponentRegistry::Register<SmokePuffUI>("SmokePuffUI");
     engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
     engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
     engine::ComponentRegistry::Register<TimeBreakUI>("TimeBreakUI");
