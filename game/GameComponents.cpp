@@ -68,7 +68,9 @@
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/UseGravityOnCollision.h"
+#include "game/loading/DriftUI.h"
 #include "game/loading/LoadingScreen.h"
+#include "game/loading/SmokePuffUI.h"
 #include "game/rooms/RoomController.h"
 #include "game/rooms/RoomKeyShortcut.h"
 #include "game/rooms/SceneController.h"
@@ -86,7 +88,10 @@
 #include "game/ui/AndroidButtonController.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/ButtonFeedback.h"
+#include "game/ui/CameraController2D.h"
+#include "game/ui/CameraFieldOfView.h"
 #include "game/ui/GameTitleController.h"
+#include "game/ui/LocateInEdge2D.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/HoldToOpenButton.h"
 #include "game/ui/InfoWindow.h"
@@ -110,6 +115,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<HoldToOpenButton>("HoldToOpenButton");
     engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
     engine::ComponentRegistry::Register<SceneCameraBlur>("SceneCameraBlur");
+    engine::ComponentRegistry::Register<CameraController2D>("CameraController2D");
+    engine::ComponentRegistry::Register<LocateInEdge2D>("LocateInEdge2D");
+    engine::ComponentRegistry::Register<CameraFieldOfView>("CameraFieldOfView");
     engine::ComponentRegistry::Register<Interactable>("Interactable");
     engine::ComponentRegistry::Register<InteractableDragAndDrop>("InteractableDragAndDrop");
     engine::ComponentRegistry::Register<BetweenInteractablesTrigger>("BetweenInteractablesTrigger");
@@ -153,6 +161,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CaptureCharacterTouch>("CaptureCharacterTouch");
     engine::ComponentRegistry::Register<CharacterSelectionButton>("CharacterSelectionButton");
     engine::ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+    engine::ComponentRegistry::Register<DriftUI>("DriftUI");
+    engine::ComponentRegistry::Register<SmokePuffUI>("SmokePuffUI");
     engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
     engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
     engine::ComponentRegistry::Register<TimeBreakUI>("TimeBreakUI");

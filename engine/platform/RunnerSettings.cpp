@@ -69,8 +69,7 @@ bool SetScreen(std::string_view value) {
     const auto width = ParsePositive(value.substr(0, x));
     const auto height = ParsePositive(value.substr(x + 1));
     if (!width || !height || *width > MaxScreenSide || *height > MaxScreenSide) return false;
-    Screen::width = *width;
-    Screen::height = *height;
+    Screen::SetDisplay(*width, *height);
     Screen::orientation = *width >= *height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/render/Screenshot.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Screen.h"
@@ -30,10 +32,27 @@ bool Screenshot::CaptureImage(Image& out, std::string& error) {
     device->Clear(&black, true);
     device->EndPass();
     World::Current().Service<RenderSystem>().RenderScreen(device, target, width, height);
-    const bool read = device->ReadPixels(target, out);
+    Image screen;
+    const bool read = device->ReadPixels(target, screen);
     device->DestroyRenderTarget(target);
-    if (!read) error = "the picture could not be read back";
-    return read;
+    if (!read) {
+        error = "the picture could not be read back";
+        return false;
+    }
+    if (!Screen::Letterboxed()) {
+        out = std::move(screen);
+        return true;
+    }
+    // A portrait display: the screen centred between black bars, as the window shows it.
+    out.width = Screen::displayWidth;
+    out.height = Screen::displayHeight;
+    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    const int left = (out.width - screen.width) / 2, top = (out.height - screen.height) / 2;
+    for (int row = 0; row < screen.height; ++row)
+        std::copy_n(&screen.rgba[static_cast<std::size_t>(row) * screen.width * 4], static_cast<std::size_t>(screen.width) * 4,
+                    &out.rgba[(static_cast<std::size_t>(row + top) * out.width + left) * 4]);
+    return true;
 }
 
 bool Screenshot::Capture(const std::string& path) {

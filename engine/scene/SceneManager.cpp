@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Light.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 
@@ -57,6 +58,8 @@ std::string SceneFile(const std::string& name) { return Application::dataPath() 
 bool Activate(PendingLoad& p) {
     World& w = World::Current();
     if (p.mode == LoadSceneMode::Single) {
+        // Light belongs to the scene that set it: the next one starts from the default light.
+        RenderSettings::Reset();
         for (Scene* s : w.scenes())
             if (!w.IsPersistent(s) && s->isLoaded()) {
                 State().unloaded.Invoke(s);

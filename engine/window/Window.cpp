@@ -184,6 +184,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Graphics::SetDevice(s.device);
     AudioOutput::Open(AudioOutputKind::Sdl);
 
+    made->FollowDisplay();
     Window* self = made.get();
     Screenshot::SetWindowSource([self](Image& out, std::string& err) { return self->CaptureImage(out, err); });
     std::weak_ptr<bool> alive = made->alive;
@@ -217,6 +218,17 @@ void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(impl->window, on ?
 int Window::pixelWidth() const { return impl->PixelBox().windowWidth; }
 int Window::pixelHeight() const { return impl->PixelBox().windowHeight; }
 std::string Window::description() const { return impl->device ? impl->device->description() : "no device"; }
+
+void Window::FollowDisplay() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    if (w <= 0 || h <= 0) return; // minimised: keep the last size
+    const int before = Screen::sizeVersion;
+    Screen::SetDisplay(w, h);
+    if (Screen::sizeVersion != before)
+        Debug::Log("Window: the screen is now " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) +
+                   (Screen::Letterboxed() ? " (letterboxed in a portrait window)" : ""));
+}
 
 void Window::PrepareScreenTarget() {
     Impl& s = *impl;
@@ -293,6 +305,7 @@ void Window::PumpEvents() {
         case SDL_QUIT: isClosed = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) isClosed = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowDisplay();
             // Focus and minimising decide foreground and background, as a phone's app switch does.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 Application::SetFocus(true);

@@ -18,9 +18,10 @@ struct WindowOptions {
     const char* title = "Playhouse";
 };
 
-/// The desktop window (SDL2): the frame device draws the engine's screen
-/// (Screen::width × height) into an offscreen picture that every frame is
-/// scaled into the window, letterboxed. The mouse is finger 0 and each
+/// The desktop window (SDL2): the engine's screen follows the window's size
+/// (Screen::SetDisplay: edge to edge in a landscape window, letterboxed in a
+/// portrait one, and again at every resize); the frame device draws it into
+/// an offscreen picture that every frame is shown in the window. The mouse is finger 0 and each
 /// touch finger its own pointer from 1; Escape and the Android back key are
 /// the back key; F11 or Alt+Enter switch fullscreen. Opening it opens the
 /// sound device (or the null output when none opens).
@@ -65,6 +66,7 @@ private:
     void EndOfFrame();
     void Pace();
     void PrepareScreenTarget();
+    void FollowDisplay();
 
     std::unique_ptr<Impl> impl;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -6,7 +6,9 @@
 #include "game/flow/Introduction.h"
 #include "game/rooms/SceneController.h"
 #include "game/ui/GameTitleController.h"
+#include "game/ui/BramwickCurtain.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/UIController.h"
 #include "game/ui/UiSound.h"
 
 void GameDelegate::Fields(engine::FieldTable<GameDelegate>& t) {
@@ -35,6 +37,8 @@ void GameDelegate::OnGameStateChanged() {
     if (!manager) return;
     switch (manager->gameState()) {
     case GameState::Playing:
+        titleWanted = false;
+        HideTitle();
         if (GameUIManager* hud = GameUIManager::instance()) hud->HideGameTitle();
         break;
     case GameState::GameTitle:
@@ -42,11 +46,31 @@ void GameDelegate::OnGameStateChanged() {
         if (isFirstTime && introduction) {
             isFirstTime = false;
             introduction->ShowIntroduction();
+        } else {
+            // The back key's title: shown on the next frame unless a scene change took the state.
+            titleWanted = true;
         }
         break;
-    case GameState::Intro: HideTitle(); break;
-    case GameState::Paused: break;
+    case GameState::Intro:
+        titleWanted = false;
+        HideTitle();
+        break;
+    case GameState::Paused:
+        titleWanted = false;
+        HideTitle();
+        break;
     }
+}
+
+void GameDelegate::Update() {
+    if (!titleWanted) return;
+    titleWanted = false;
+    const GameManager* manager = GameManager::instance();
+    if (!manager || manager->gameState() != GameState::GameTitle || !GameTitle) return;
+    // The home button also sets the title state, then closes the curtain over the room.
+    const UIController* ui = UIController::instance();
+    if (ui && (ui->isLoadingScence || (ui->curtain && ui->curtain->isAnimating()))) return;
+    GameTitle->Show();
 }
 
 void GameDelegate::PlayGame() { game::PlaySceneSfx(&SceneSound::GenericButton); }

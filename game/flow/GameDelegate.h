@@ -8,18 +8,20 @@ class CharacterSelectionDock;
 class GameTitleController;
 class Introduction;
 
-/// The play scene's answer to the game states: the title goes away, the
-/// first title state of each visit runs the introduction, and play shows
-/// the HUD. Finishes the start once the introduction's bars have closed.
+/// The play scene's answer to the game states: the first title state of
+/// each visit runs the introduction, a later one (the back key in a room)
+/// shows the title card with its play button, and play hides the card and
+/// shows the HUD. Finishes the start once the introduction's bars have closed.
 class GameDelegate : public Singleton<GameDelegate> {
 public:
     static void Fields(engine::FieldTable<GameDelegate>& t);
 
     engine::Ref<::CharacterSelectionDock> CharacterSelectionDock;
     engine::Ref<engine::GameObject> FakePlayGroundView; ///< scenery shown until the game has started; destroyed then
-    engine::Ref<GameTitleController> GameTitle;          ///< the title card; hidden in every state it meets
+    engine::Ref<GameTitleController> GameTitle;          ///< the title card; shown only on a title state after the introduction
 
     void Start() override;
+    void Update() override;
 
     /// For scene bindings: the generic button sound.
     void PlayGame();
@@ -34,5 +36,6 @@ private:
     void HideTitle();
 
     bool isFirstTime = true;
+    bool titleWanted = false; // a title state asks for the card on the next frame
     engine::Ref<::Introduction> introduction;
 };

@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/interaction/Interactable.h"
 #include "game/rooms/SceneController.h"
+#include "game/ui/CameraController2D.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/UIController.h"
 
@@ -78,6 +79,8 @@ void Introduction::PlaceCamera() const {
     if (!camera) return;
     camera->SetPosition(CameraPosition);
     camera->SetEulerAngles({CameraPitch, 0.0f, 0.0f});
+    // A squarer or a wider screen keeps the camera's pose for it.
+    if (auto* layout = camera->gameObject()->GetComponent<CameraController2D>()) layout->Repose();
 }
 
 void Introduction::PutAtRestInStartingRoom(::Interactable* child) const {

@@ -58,12 +58,27 @@ void LoadingScreen::SetBar(float value) {
     if (progressBar) progressBar->fillAmount = fill;
 }
 
+float LoadingScreen::DisplayedFill() const {
+    const float fill = barMaxValue > 0.0f ? barValue / barMaxValue : 1.0f;
+    // With the ad in, the hand-over comes at the minimum wait: the bar runs
+    // up to full over the last moments instead of stopping half-way.
+    const float from = minWait - FinishSeconds;
+    if (!isOpenAdsReady || barValue < from) return fill;
+    const float s = std::clamp((barValue - from) / FinishSeconds, 0.0f, 1.0f);
+    const float eased = 1.0f - (1.0f - s) * (1.0f - s);
+    return fill + (1.0f - fill) * eased;
+}
+
+void LoadingScreen::ShowFill(float fill) {
+    if (progressBar) progressBar->fillAmount = fill;
+    if (progressText) progressText->text = std::to_string(engine::Mathf::RoundToInt(fill * 100.0f)) + "%";
+}
+
 void LoadingScreen::Update() {
     if (isLoadNextScene || !operation) return;
     if (barValue < barMaxValue) {
         SetBar(barValue + engine::Time::deltaTime());
-        if (progressText)
-            progressText->text = std::to_string(engine::Mathf::RoundToInt(barValue / barMaxValue * 100.0f)) + "%";
+        ShowFill(DisplayedFill());
         if (barValue < minWait) return;
         if (!isOpenAdsReady) return;
         RequestLoadNextScene();

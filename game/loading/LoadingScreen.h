@@ -12,12 +12,15 @@
 /// scene with its activation held back and fills a bar with the waiting
 /// time. After `minWait` with the opening interstitial loaded, or at
 /// `maxWaitTime` whatever happens, it shows that ad and lets the persistent
-/// scene replace it.
+/// scene replace it. The bar shows the wait, and runs up to full just
+/// before a hand-over at the minimum wait.
 class LoadingScreen : public engine::Component {
 public:
     static void Fields(engine::FieldTable<LoadingScreen>& t);
 
     static constexpr const char* NextScene = "PersistentScene";
+    /// Seconds before an expected hand-over in which the bar eases up to full.
+    static constexpr float FinishSeconds = 0.3f;
 
     /// The bar: a filled image whose fill is the value over its maximum.
     engine::Ref<engine::ui::Image> progressBar;
@@ -40,6 +43,10 @@ public:
 private:
     void OnInterOpenLoaded(services::AdType type);
     void SetBar(float value);
+    /// What the bar and its label show: the wait against the maximum, eased
+    /// up to full in the last FinishSeconds before a hand-over at `minWait`.
+    float DisplayedFill() const;
+    void ShowFill(float fill);
     void RequestLoadNextScene();
 
     bool isOpenAdsReady = false;

@@ -169,6 +169,14 @@ void SceneController::ChangeRoom(int roomDelta) {
         Tweens::Sequence().AppendInterval(MoveSeconds).AppendCallback(done).SetTarget(this);
     }
     if (CharacterSelection && CharacterSelection->slider) CharacterSelection->slider->CloseDock(false);
+    // Arriving from the menu the curtain opens as the camera sets off: the
+    // child sees the slide into the room instead of another second of curtain.
+    OpenLoadingCurtain();
+}
+
+void SceneController::OpenLoadingCurtain() {
+    if (UIController* ui = UIController::instance())
+        if (ui->isLoadingScence && ui->curtain) ui->curtain->LoadingScene(false);
 }
 
 void SceneController::OnChangeRoom() {
@@ -181,8 +189,10 @@ void SceneController::OnChangeRoom() {
             if (RoomController* other = GetRoom(i)) other->OnRoomExited();
     if (CharacterSelection) CharacterSelection->OnRoomChanged();
     SetState(GameState::Playing);
+    // Open whatever still covers the room, unless the opening begun as the
+    // camera set off is under way (turning it over would keep it up a second more).
     if (UIController* ui = UIController::instance())
-        if (ui->curtain) ui->curtain->LoadingScene(false);
+        if (ui->curtain && (ui->isLoadingScence || !ui->curtain->isAnimating())) ui->curtain->LoadingScene(false);
     if (!std::isnan(PanX(actualRoom))) panRoutine = StartCoroutine(PanToLeftHalf());
 }
 

@@ -85,6 +85,8 @@ public:
     bool HasRoom(int roomNumber) const;
 
 private:
+    /// Opens the curtain if a scene load in its loading mode holds it closed.
+    void OpenLoadingCurtain();
     void ReportVisit();
     void OnChangeRoom();
     engine::Routine PanToLeftHalf();

@@ -5,6 +5,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/ui/UIController.h"
 
 using engine::Ref;
@@ -52,23 +53,19 @@ void BramwickCurtain::Show(std::function<void()> afterShow) {
     SetRootActive(true);
     animating = true;
     MoveClouds(ClosedPositions, std::move(afterShow));
+    FadeRoot(1.0f);
 }
 
 void BramwickCurtain::Hide(engine::AsyncOperationPtr sceneLoader) {
-    if (first) {
-        SetCloudsActive(false);
-        const auto clouds = Clouds();
-        for (std::size_t i = 0; i < clouds.size(); ++i)
-            if (clouds[i]) clouds[i]->SetAnchoredPosition(OpenPositions[i]);
-        first = false;
-        FinishOpening();
-    } else {
-        SetCloudsActive(true);
-        Ref<BramwickCurtain> self(this);
-        MoveClouds(OpenPositions, [self] {
-            if (self) self->FinishOpening();
-        });
-    }
+    // The very first opening moves as every later one does: a cut from the
+    // closed curtain to the menu is lost on a child.
+    first = false;
+    SetCloudsActive(true);
+    Ref<BramwickCurtain> self(this);
+    MoveClouds(OpenPositions, [self] {
+        if (self) self->FinishOpening();
+    });
+    FadeRoot(0.0f);
     if (sceneLoader) sceneLoader->allowSceneActivation = true;
 }
 
@@ -77,7 +74,11 @@ void BramwickCurtain::HideWithDelay() {
     Tweens::Sequence()
         .AppendInterval(1.0f)
         .AppendCallback([self] {
-            if (self) self->Hide(nullptr);
+            if (!self) return;
+            // A scene change that closed the curtain in that second owns it now
+            // and opens it itself; turning its clouds back would lose its load.
+            if (self->animating) self->first = false;
+            else self->Hide(nullptr);
         })
         .SetTarget(this);
 }
@@ -89,11 +90,13 @@ void BramwickCurtain::LoadingScene(bool isShow) {
         SetRootActive(true);
         animating = true;
         MoveClouds(ClosedPositions, nullptr);
+        FadeRoot(1.0f);
     } else {
         Ref<BramwickCurtain> self(this);
         MoveClouds(OpenPositions, [self] {
             if (self) self->FinishOpening();
         });
+        FadeRoot(0.0f);
     }
 }
 
@@ -110,6 +113,8 @@ void BramwickCurtain::MoveClouds(const std::array<engine::Vector2, 5>& targets, 
     const auto clouds = Clouds();
     for (std::size_t i = 0; i < clouds.size(); ++i) {
         if (!clouds[i]) continue;
+        // A movement that turns back ends the one before it, whose end would come too late.
+        Tweens::Kill(clouds[i]);
         engine::TweenHandle move = Tweens::DOAnchorPos(clouds[i], targets[i], MoveSeconds);
         move.SetEase(engine::Ease::OutQuint);
         if (i == clouds.size() - 1 && done) move.OnComplete(done);
@@ -123,7 +128,26 @@ void BramwickCurtain::SetRootActive(bool active) {
     if (curtainRootGroup) curtainRootGroup->gameObject()->SetActive(active);
 }
 
+void BramwickCurtain::FadeRoot(float alpha) {
+    engine::CanvasGroup* group = RootGroup();
+    if (!group) return;
+    Tweens::Kill(group);
+    // Closing: the panel is there before the clouds have met. Opening: it thins
+    // out while the clouds leave, so the room shows through and nothing cuts.
+    Tweens::DOFade(group, alpha, alpha > 0 ? MoveSeconds * 0.4f : MoveSeconds)
+        .SetEase(alpha > 0 ? engine::Ease::OutQuad : engine::Ease::InOutSine);
+}
+
+engine::CanvasGroup* BramwickCurtain::RootGroup() const {
+    return curtainRootGroup ? curtainRootGroup->gameObject()->GetComponent<engine::CanvasGroup>() : nullptr;
+}
+
 void BramwickCurtain::FinishOpening() {
     SetRootActive(false);
     animating = false;
+    // Clear, so the next closing fades the panel in from nothing.
+    if (engine::CanvasGroup* group = RootGroup()) {
+        Tweens::Kill(group);
+        group->alpha = 0.0f;
+    }
 }

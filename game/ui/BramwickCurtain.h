@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/time/AsyncOperation.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,6 +17,8 @@
 /// coloured panel and out again. `Show`/`Hide` close and open it around a
 /// callback; `LoadingScene` does the same for routines that drive a load
 /// themselves. Each `Show` paints the panel in the next colour of the table.
+/// A canvas group on the root panel, when there is one, fades in as the
+/// clouds close and out as they open, so an opening never ends in a cut.
 class BramwickCurtain : public engine::Component {
 public:
     static void Fields(engine::FieldTable<BramwickCurtain>& t);
@@ -61,10 +64,11 @@ public:
     /// Closes in 1 s, then runs `afterShow` once. Ignored, and `afterShow`
     /// dropped, while the curtain is animating.
     void Show(std::function<void()> afterShow);
-    /// Opens: at once the very first time, else in 1 s. A given load may
-    /// activate at once, without waiting for the clouds.
+    /// Opens in 1 s, the very first time too (the game's first picture is
+    /// the closed curtain). A given load may activate at once, without
+    /// waiting for the clouds.
     void Hide(engine::AsyncOperationPtr sceneLoader);
-    /// Hide(none) after 1 s.
+    /// Hide(none) after 1 s, unless a closing has begun in that second.
     void HideWithDelay();
     /// Closes (true) or opens (false) for a routine that loads on its own;
     /// no colour change, no callback. Sets UIController.isLoadingScence.
@@ -84,6 +88,9 @@ private:
     void MoveClouds(const std::array<engine::Vector2, 5>& targets, std::function<void()> done);
     void SetRootActive(bool active);
     void FinishOpening();
+    /// Fades the root panel's canvas group (when it has one) with the clouds' movement.
+    void FadeRoot(float alpha);
+    engine::CanvasGroup* RootGroup() const;
 
     bool animating = false;
     bool first = true;

@@ -76,8 +76,13 @@ void GameUIManager::OnGameStateChanged() {
     if (!manager) return;
     switch (manager->gameState()) {
     case GameState::Intro: isFirstTime = false; break;
-    case GameState::GameTitle:
-    case GameState::Playing: Show(MenuButton, true); break;
+    case GameState::GameTitle: Show(MenuButton, true); break;
+    case GameState::Playing:
+        // The visit's introduction ran from the menu's title state: a later
+        // play button only returns to play.
+        isFirstTime = false;
+        Show(MenuButton, true);
+        break;
     case GameState::Paused: break;
     }
 }

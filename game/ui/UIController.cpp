@@ -21,6 +21,7 @@
 #include "kit/LocalizedTextCollection.h"
 #include "services/ads/AdManager.h"
 #include "game/ui/PopupUIManagerWindowBase.h"
+#include "services/sdk/LocalAdsSdk.h"
 
 using engine::PlayerPrefs;
 using engine::Tweens;
@@ -178,6 +179,9 @@ void UIController::OnGameStateChanged() {
 
 engine::Routine UIController::StartUpSequence() {
     co_await engine::WaitForSeconds{StartUpCurtainDelay};
+    // The closed curtain with the studio's logo is the game's first picture:
+    // it waits for the opening ad to go, so it is seen before it opens.
+    while (FullScreenAdOnScreen()) co_await engine::NextFrame{};
     if (curtain) {
         std::ostringstream where;
         where << "Curtain position: " << curtain->transform()->position();
@@ -186,6 +190,11 @@ engine::Routine UIController::StartUpSequence() {
     }
     co_await engine::WaitForSeconds{StartUpButtonsDelay};
     if (btnGroup) btnGroup->SetActive(true);
+}
+
+bool UIController::FullScreenAdOnScreen() {
+    const services::sdk::LocalAdsSdk* sdk = services::sdk::LocalAdsSdk::Current();
+    return sdk && sdk->ShownAd().has_value();
 }
 
 // Start popup ---------------------------------------------------------------

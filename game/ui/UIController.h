@@ -28,7 +28,8 @@ class UIController : public Singleton<UIController> {
 public:
     static void Fields(engine::FieldTable<UIController>& t);
 
-    /// Seconds from the first title screen to the curtain's delayed opening.
+    /// Seconds from the first title screen to the curtain's delayed opening
+    /// (and then for as long as a full-screen ad covers the screen).
     static constexpr float StartUpCurtainDelay = 1.0f;
     /// Seconds from that opening call to the buttons.
     static constexpr float StartUpButtonsDelay = 2.0f;
@@ -100,6 +101,7 @@ protected:
 private:
     void OnGameStateChanged();
     engine::Routine StartUpSequence();
+    static bool FullScreenAdOnScreen();
     void ShowBackground();
     void HideBackground();
     void SetBlursEnabled(bool enabled);

@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "tests/game/GameFixture.h"
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 using engine::AsyncOperation;
 using engine::Color;
@@ -69,7 +72,8 @@ TEST_F(GameCurtain, ColourIndexIsSharedByEveryCurtain) {
 }
 
 TEST_F(GameCurtain, ShowClosesInOneSecondAndCallsBackOnce) {
-    curtain->Hide(nullptr); // first: open at once
+    curtain->Hide(nullptr); // the first opening takes its second too
+    Seconds(1.0f);
     ASSERT_FALSE(RootActive());
     std::vector<int> calls;
     curtain->Show([&] { calls.push_back(engine::Time::frameCount()); });
@@ -88,6 +92,7 @@ TEST_F(GameCurtain, ShowClosesInOneSecondAndCallsBackOnce) {
 
 TEST_F(GameCurtain, ShowWhileAnimatingIsIgnoredAndItsCallbackLost) {
     curtain->Hide(nullptr);
+    Seconds(1.0f);
     int first = 0, second = 0;
     curtain->Show([&] { ++first; });
     Seconds(0.5f);
@@ -98,22 +103,24 @@ TEST_F(GameCurtain, ShowWhileAnimatingIsIgnoredAndItsCallbackLost) {
     EXPECT_EQ(BramwickCurtain::colorIndex, 1); // one colour step only
 }
 
-TEST_F(GameCurtain, FirstHideIsInstantAndLaterOnesTakeOneSecond) {
+// The game's first picture is the closed curtain: its first opening moves
+// like every later one instead of cutting to the menu.
+TEST_F(GameCurtain, EveryHideTakesOneSecondTheFirstToo) {
     curtain->Hide(nullptr);
+    EXPECT_FALSE(curtain->isFirst());
+    EXPECT_TRUE(RootActive());
+    for (auto* cloud : Clouds()) {
+        EXPECT_TRUE(cloud->gameObject()->activeSelf());
+        EXPECT_TRUE(engine::Tweens::IsTweening(cloud));
+    }
+    Seconds(1.0f);
     EXPECT_FALSE(RootActive());
     EXPECT_FALSE(curtain->isAnimating());
-    EXPECT_FALSE(curtain->isFirst());
-    for (auto* cloud : Clouds()) {
-        EXPECT_FALSE(cloud->gameObject()->activeSelf());
-        EXPECT_FALSE(engine::Tweens::IsTweening(cloud));
-    }
     ExpectCloudsAt(BramwickCurtain::OpenPositions);
 
     curtain->Show([] {});
     Seconds(1.0f);
     ExpectCloudsAt(BramwickCurtain::ClosedPositions);
-    // Show leaves the clouds as the first Hide left them; the next Hide switches them on.
-    EXPECT_FALSE(Clouds()[0]->gameObject()->activeSelf());
     curtain->Hide(nullptr);
     for (auto* cloud : Clouds()) EXPECT_TRUE(cloud->gameObject()->activeSelf());
     Seconds(0.5f);
@@ -131,7 +138,7 @@ TEST_F(GameCurtain, HideLetsAPendingLoadActivateAtOnce) {
         const char* name;
         bool firstHide;
     };
-    for (const Case c : {Case{"first, instant", true}, Case{"later, moving", false}}) {
+    for (const Case c : {Case{"first", true}, Case{"later", false}}) {
         SCOPED_TRACE(c.name);
         if (!c.firstHide) {
             curtain->Show([] {});
@@ -147,6 +154,7 @@ TEST_F(GameCurtain, HideLetsAPendingLoadActivateAtOnce) {
 
 TEST_F(GameCurtain, LoadingModeKeepsItAnimatingUntilFullyOpen) {
     curtain->Hide(nullptr);
+    Seconds(1.0f);
     curtain->LoadingScene(true);
     EXPECT_TRUE(ui->isLoadingScence);
     EXPECT_TRUE(curtain->isAnimating());
@@ -172,7 +180,8 @@ TEST_F(GameCurtain, LoadingModeKeepsItAnimatingUntilFullyOpen) {
 }
 
 TEST_F(GameCurtain, LoadingSceneFalseWhenOpenStillMovesAndSwitchesTheRootOff) {
-    curtain->Hide(nullptr); // open, clouds off and outside
+    curtain->Hide(nullptr);
+    Seconds(1.0f); // open, clouds outside
     curtain->curtainRootGroup->gameObject()->SetActive(true);
     Clouds()[2]->SetAnchoredPosition({0, 0}); // wherever they are
     curtain->LoadingScene(false);
@@ -187,18 +196,33 @@ TEST_F(GameCurtain, LoadingSceneFalseWhenOpenStillMovesAndSwitchesTheRootOff) {
     EXPECT_FALSE(curtain->isAnimating());
 }
 
-TEST_F(GameCurtain, HideWithDelayOpensAfterOneSecond) {
+TEST_F(GameCurtain, HideWithDelayStartsOpeningAfterOneSecond) {
     curtain->HideWithDelay();
     Seconds(0.95f);
     EXPECT_TRUE(RootActive());
     EXPECT_TRUE(curtain->isFirst());
     Seconds(0.05f);
-    EXPECT_FALSE(RootActive());
     EXPECT_FALSE(curtain->isFirst());
+    EXPECT_TRUE(engine::Tweens::IsTweening(Clouds()[0]));
+    Seconds(1.0f);
+    EXPECT_FALSE(RootActive());
+}
+
+TEST_F(GameCurtain, AClosingStartedBeforeTheDelayedOpeningKeepsTheCurtainAndItsCallback) {
+    curtain->HideWithDelay();
+    Seconds(0.5f);
+    int called = 0;
+    curtain->Show([&] { ++called; });
+    Seconds(1.0f);
+    EXPECT_EQ(called, 1);
+    EXPECT_FALSE(curtain->isFirst());
+    EXPECT_TRUE(RootActive());
+    ExpectCloudsAt(BramwickCurtain::ClosedPositions);
 }
 
 TEST_F(GameCurtain, WithoutItsLastCloudAMovementStillEnds) {
     curtain->Hide(nullptr);
+    Seconds(1.0f);
     world.DestroyNow(curtain->cloud_5->gameObject());
     int called = 0;
     curtain->Show([&] { ++called; });
@@ -207,6 +231,45 @@ TEST_F(GameCurtain, WithoutItsLastCloudAMovementStillEnds) {
     curtain->Hide(nullptr);
     Seconds(1.0f);
     EXPECT_FALSE(curtain->isAnimating());
+    EXPECT_FALSE(RootActive());
+}
+
+// Seen as a child sees it, at 30 frames a second: both movements last at
+// least ten frames, and the panel thins out instead of vanishing at once.
+TEST_F(GameCurtain, ClosingAndOpeningAreMotionAndTheOpeningEndsWithoutACut) {
+    auto* group = curtain->curtainRootGroup->gameObject()->AddComponent<engine::CanvasGroup>();
+    curtain->Hide(nullptr);
+    Seconds(1.0f);
+    struct Seen {
+        int moving = 0;            // frames in which a cloud moved by a pixel or more
+        float lastAlpha = 1.0f;    // the panel on the last frame with the root on
+        float largestStep = 0.0f;  // the largest change of the panel between frames
+    };
+    const auto watch = [&](std::function<void()> start) {
+        Seen seen;
+        start();
+        engine::Vector2 last = Clouds()[0]->anchoredPosition;
+        float alpha = group->alpha;
+        for (int frame = 0; frame < 45; ++frame) {
+            Seconds(1.0f / 30.0f);
+            const engine::Vector2 now = Clouds()[0]->anchoredPosition;
+            if ((now - last).magnitude() >= 1.0f) ++seen.moving;
+            last = now;
+            if (RootActive()) {
+                seen.largestStep = std::max(seen.largestStep, std::abs(group->alpha - alpha));
+                seen.lastAlpha = group->alpha;
+            }
+            alpha = group->alpha;
+        }
+        return seen;
+    };
+    const Seen closing = watch([&] { curtain->Show([] {}); });
+    EXPECT_GE(closing.moving, 10);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    const Seen opening = watch([&] { curtain->Hide(nullptr); });
+    EXPECT_GE(opening.moving, 10);
+    EXPECT_LT(opening.lastAlpha, 0.05f); // all but gone when the root goes off
+    EXPECT_LT(opening.largestStep, 0.2f);
     EXPECT_FALSE(RootActive());
 }
 

@@ -90,6 +90,8 @@ TEST_F(GamePersistentScene, RunsFromTheIntroToTheOpenCurtain) {
     engine::FrameLoop::Step(1.0f / 60);
     EXPECT_NE(world.FindScene("Menu"), nullptr);
     engine::FrameLoop::RunSeconds(2.1f);
+    EXPECT_TRUE(curtain->curtainRootGroup->gameObject()->activeSelf()); // opening, in motion
+    engine::FrameLoop::RunSeconds(1.0f);
     EXPECT_FALSE(curtain->curtainRootGroup->gameObject()->activeSelf());
     EXPECT_TRUE(ui->btnGroup->activeSelf()); // the menu shows them when it starts
     engine::FrameLoop::RunSeconds(1.0f);

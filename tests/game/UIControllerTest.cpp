@@ -20,9 +20,10 @@ TEST_F(GameUIController, FirstTitleOpensTheCurtainThenShowsTheButtons) {
     Seconds(0.95f);
     EXPECT_TRUE(RootActive());
     Seconds(0.1f);
-    EXPECT_FALSE(RootActive()); // the first opening is instant
+    EXPECT_TRUE(RootActive()); // the first opening moves for a second
     EXPECT_FALSE(buttons->activeSelf());
     Seconds(1.0f);
+    EXPECT_FALSE(RootActive());
     EXPECT_TRUE(buttons->activeSelf());
 }
 

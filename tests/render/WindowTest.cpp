@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "engine/input/EventSystem.h"
@@ -42,8 +43,6 @@ class WindowOffscreen : public rendertest::RenderWorld {
 protected:
     void SetUp() override {
         RenderWorld::SetUp();
-        engine::Screen::width = 480;
-        engine::Screen::height = 270;
         std::string error;
         window = engine::Window::Open({1000, 700}, error);
         if (!window) {
@@ -51,6 +50,11 @@ protected:
             if (allow && std::string(allow) == "1") GTEST_SKIP() << error;
             FAIL() << error << " (set PLAYHOUSE_ALLOW_NO_GL=1 to skip the GL tests)";
         }
+        // The screen follows the window at opening; a smaller one set after
+        // that shows how any screen is fitted into the window.
+        EXPECT_EQ(engine::Screen::width, window->pixelWidth());
+        engine::Screen::width = 480;
+        engine::Screen::height = 270;
     }
     void TearDown() override {
         window.reset();
@@ -175,6 +179,27 @@ TEST_F(WindowOffscreen, EscapeAndTheBackKeyAreTheBackKeyAndClosingEndsTheRun) {
     EXPECT_EQ(engine::Time::frameCount(), before + 1);
 }
 
+TEST_F(WindowOffscreen, TheScreenFollowsTheWindowEdgeToEdgeAndLetterboxedWhenPortrait) {
+    struct Case {
+        int w, h;      // the window
+        int sw, sh;    // the screen in it
+    };
+    for (const Case c : {Case{1000, 700, 1000, 700}, Case{1440, 1080, 1440, 1080}, Case{1260, 540, 1260, 540},
+                         Case{540, 1000, 540, 304}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), c.w, c.h);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        Push(e);
+        window->PumpEvents();
+        if (window->pixelWidth() != c.w) GTEST_SKIP() << "the video driver keeps the window's size";
+        EXPECT_EQ(engine::Screen::width, c.sw);
+        EXPECT_EQ(engine::Screen::height, c.sh);
+        EXPECT_EQ(engine::Screen::Letterboxed(), c.sw != c.w || c.sh != c.h);
+    }
+}
+
 /// The game itself in a window on a virtual X display.
 TEST(WindowXvfb, TheScreenshotStepWritesAPictureOfTheWindowsSize) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
@@ -194,10 +219,11 @@ TEST(WindowXvfb, TheScreenshotStepWritesAPictureOfTheWindowsSize) {
     ASSERT_TRUE(engine::Image::ReadPng(dir / "shot.png", shot, error)) << error;
     EXPECT_EQ(shot.width, 960);
     EXPECT_EQ(shot.height, 600);
-    // 16:9 in 960 × 600: bars of 30 rows above and below, the game between them.
-    const engine::Rgba8 bar = shot.Pixel(480, 10), middle = shot.Pixel(480, 300);
-    EXPECT_EQ(bar.r + bar.g + bar.b, 0);
-    EXPECT_GT(middle.r + middle.g + middle.b, 0);
+    // 16:10 is drawn edge to edge, as a headless run of that size draws it: no bars.
+    for (const auto& [x, y] : {std::pair{480, 2}, std::pair{480, 597}, std::pair{2, 300}, std::pair{957, 300}}) {
+        const engine::Rgba8 edge = shot.Pixel(x, y);
+        EXPECT_GT(edge.r + edge.g + edge.b, 0) << x << "," << y;
+    }
 }
 
 } // namespace

@@ -46,7 +46,11 @@ TEST_F(PlatformRunnerSettings, BuiltinsAcceptGoodValues) {
         {"screen", "1280x720",
          [] { return Screen::width == 1280 && Screen::height == 720 && Screen::orientation == ScreenOrientation::LandscapeLeft; }},
         {"screen", "720x1280",
-         [] { return Screen::width == 720 && Screen::height == 1280 && Screen::orientation == ScreenOrientation::Portrait; }},
+         [] {
+             // An upright display holds the landscape game letterboxed across its width.
+             return Screen::displayWidth == 720 && Screen::displayHeight == 1280 && Screen::width == 720 &&
+                    Screen::height == 405 && Screen::orientation == ScreenOrientation::Portrait;
+         }},
         {"platform", "IPhonePlayer",
          [] { return Application::platform() == RuntimePlatform::IPhonePlayer && Application::isMobilePlatform(); }},
         {"platform", "Desktop",

@@ -141,6 +141,23 @@ TEST_F(GameLoadingScreen, TheBarShowsTheWaitAgainstTheMaximum) {
     EXPECT_FLOAT_EQ(screen->progressBar->fillAmount, 0.25f);
 }
 
+// A bar that stops at half and then vanishes reads as a failure: with the ad
+// in, it runs up to full over the last 0.3 s before the hand-over.
+TEST_F(GameLoadingScreen, WithTheAdInTheBarRunsUpToFullJustBeforeTheHandOver) {
+    LocalAdsSettings::loadSeconds = 1.0;
+    LoadingScreen* screen = Open();
+    while (screen->BarValue() < 4.6f) FrameLoop::Step(Step);
+    ASSERT_TRUE(screen->IsOpenAdsReady());
+    EXPECT_NEAR(screen->progressBar->fillAmount, screen->BarValue() / 10.0f, 1e-4f); // still the plain wait
+    while (screen->BarValue() < 4.85f) FrameLoop::Step(Step);
+    EXPECT_FALSE(screen->IsLoadNextScene());
+    EXPECT_GT(screen->progressBar->fillAmount, 0.8f);
+    EXPECT_LT(screen->progressBar->fillAmount, 1.0f);
+    EXPECT_LT(screen->BarValue(), 5.0f); // the wait itself runs on as before
+    ASSERT_TRUE(RunToHandOver(screen));
+    EXPECT_EQ(Label(), "100%");
+}
+
 TEST_F(GameLoadingScreen, ThePersistentSceneComesInOnlyAtTheHandOver) {
     LoadingScreen* screen = Open();
     ASSERT_TRUE(screen->Operation());

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <variant>
 
+#include "engine/tween/Tweens.h"
 #include "tests/game/rooms/RoomsFixture.h"
 
 namespace gametest {
@@ -137,16 +138,31 @@ TEST_F(SceneControllerRooms, ReEnteringTheCurrentRoomKeepsItShownAndCompletes) {
     EXPECT_EQ(ShownViews(), (std::vector<int>{0}));
 }
 
-TEST_F(SceneControllerRooms, TheEndOfAChangeOpensTheCurtain) {
+// Arriving from the menu, the curtain opens as the camera sets off, so the
+// child sees the slide into the room (it once waited for the arrival: a
+// second more of curtain).
+TEST_F(SceneControllerRooms, AChangeOpensALoadingCurtainAsTheCameraSetsOff) {
     MakePlayScene();
     curtain->LoadingScene(true); // a load that left the curtain closed for the play scene
     Seconds(1.1f);
     ASSERT_TRUE(RootActive());
-    ChangeAndArrive(1);
+    scene->ChangeRoom(1);
     EXPECT_TRUE(curtain->isAnimating()) << "opening";
+    EXPECT_FALSE(ui->isLoadingScence);
+    Seconds(BramwickCurtain::MoveSeconds + Frame);
+    EXPECT_EQ(State(), GameState::Playing);
+    EXPECT_FALSE(RootActive());
+    EXPECT_FALSE(curtain->isAnimating());
+}
+
+TEST_F(SceneControllerRooms, TheEndOfAChangeOpensACurtainLeftClosed) {
+    MakePlayScene();
+    curtain->curtainRootGroup->gameObject()->SetActive(true); // closed, as the game starts
+    ChangeAndArrive(1);
+    EXPECT_TRUE(RootActive()) << "opening";
+    EXPECT_TRUE(engine::Tweens::IsTweening(curtain->cloud_1.get()));
     Seconds(BramwickCurtain::MoveSeconds + Frame);
     EXPECT_FALSE(RootActive());
-    EXPECT_FALSE(ui->isLoadingScence);
 }
 
 TEST_F(SceneControllerRooms, AChangeDuringTheMoveTakesOver) {
