@@ -44,6 +44,9 @@
 #include "game/props/AnimateUI_UV.h"
 #include "game/props/AnimateUV.h"
 #include "game/props/Arrow.h"
+#include "game/props/BathToy.h"
+#include "game/props/Bathroom_Tap.h"
+#include "game/props/Bathtub.h"
 #include "game/props/Control.h"
 #include "game/props/Door.h"
 #include "game/props/EffectsController.h"
@@ -51,6 +54,9 @@
 #include "game/props/KeepRotation.h"
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
+#include "game/props/Soap.h"
+#include "game/props/Toilet.h"
+#include "game/props/ToiletCaptureCharacter.h"
 #include "game/props/UseGravityOnCollision.h"
 #include "game/loading/LoadingScreen.h"
 #include "game/rooms/RoomController.h"
@@ -107,6 +113,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<PopUp>("PopUp");
     engine::ComponentRegistry::Register<UseGravityOnCollision>("UseGravityOnCollision");
     engine::ComponentRegistry::Register<SetVelocityIfOnPlate>("SetVelocityIfOnPlate");
+    engine::ComponentRegistry::Register<Bathtub>("Bathtub");
+    engine::ComponentRegistry::Register<BathToy>("BathToy");
+    engine::ComponentRegistry::Register<Bathroom_Tap>("Bathroom_Tap");
+    engine::ComponentRegistry::Register<Soap>("Soap");
+    engine::ComponentRegistry::Register<Toilet>("Toilet");
+    engine::ComponentRegistry::Register<ToiletCaptureCharacter>("ToiletCaptureCharacter");
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<RoomController>("RoomController");
     engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");
