@@ -48,6 +48,9 @@
 #include "game/props/AnimateUI_UV.h"
 #include "game/props/AnimateUV.h"
 #include "game/props/Arrow.h"
+#include "game/props/BathToy.h"
+#include "game/props/Bathroom_Tap.h"
+#include "game/props/Bathtub.h"
 #include "game/props/Control.h"
 #include "game/props/BackyardFruit.h"
 #include "game/props/Bin.h"
@@ -67,6 +70,9 @@
 #include "game/props/PlateTouch.h"
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
+#include "game/props/Soap.h"
+#include "game/props/Toilet.h"
+#include "game/props/ToiletCaptureCharacter.h"
 #include "game/props/UseGravityOnCollision.h"
 #include "game/loading/DriftUI.h"
 #include "game/loading/LoadingScreen.h"
@@ -149,6 +155,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BlenderReceiver>("BlenderReceiver");
     engine::ComponentRegistry::Register<PlateReceiver>("PlateReceiver");
     engine::ComponentRegistry::Register<PlateTouch>("PlateTouch");
+    engine::ComponentRegistry::Register<Bathtub>("Bathtub");
+    engine::ComponentRegistry::Register<BathToy>("BathToy");
+    engine::ComponentRegistry::Register<Bathroom_Tap>("Bathroom_Tap");
+    engine::ComponentRegistry::Register<Soap>("Soap");
+    engine::ComponentRegistry::Register<Toilet>("Toilet");
+    engine::ComponentRegistry::Register<ToiletCaptureCharacter>("ToiletCaptureCharacter");
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<RoomController>("RoomController");
     engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "kit/SoundKit.h"
+
+/// A looping sound a prop owns (running water): a source of its own on the
+/// prop's object, never one of the kit's effect pool, so a burst of other
+/// effects cannot steal it and stopping it never cuts someone else's clip.
+/// The sound preference mutes it like any effect.
+namespace OwnedLoop {
+
+inline engine::AudioSource* Play(engine::GameObject* owner, engine::AudioClip* clip,
+                                 engine::AudioSource* source) {
+    if (!owner || !clip) return source;
+    if (!source) {
+        source = owner->AddComponent<engine::AudioSource>();
+        source->playOnAwake = false;
+    }
+    auto* kit = BramwickKit::Singleton<BramwickKit::SoundKit>::instance();
+    source->mute = kit && !kit->GetSoundPreference();
+    source->clip = clip;
+    source->loop = true;
+    source->Play();
+    return source;
+}
+
+/// Stops it only while it still plays the owner's clip.
+inline void Stop(engine::AudioSource* source, const engine::AudioClip* clip) {
+    if (source && source->clip.get() == clip && source->isPlaying()) source->Stop();
+}
+
+} // namespace OwnedLoop
