@@ -14,6 +14,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunnerSettings.h"
+#include "engine/platform/SystemBrowser.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/StateDump.h"
 #include "engine/time/FrameLoop.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
         if (engine::Window::DisplayAvailable()) window = engine::Window::Open(windowOptions, why);
         if (window) {
             std::printf("Window %dx%d (%s)\n", window->pixelWidth(), window->pixelHeight(), window->description().c_str());
+            // Someone is at the screen: links the grown-ups open go to the system browser.
+            engine::SystemBrowser::SetEnabled(true);
         } else {
             std::printf("No window (%s): running %s headless.\n", why.c_str(),
                         script.empty() ? "the built-in demo" : "the script");

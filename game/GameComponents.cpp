@@ -74,6 +74,7 @@
 #include "game/ui/GameUIManager.h"
 #include "game/ui/HoldToOpenButton.h"
 #include "game/ui/InfoWindow.h"
+#include "game/ui/ParentalControl.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/ParentalGateLock.h"
 #include "game/ui/LoadingWindow.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BramwickCurtain>("BramwickCurtain");
     engine::ComponentRegistry::Register<InfoWindow>("InfoWindow");
     engine::ComponentRegistry::Register<ParentalGate>("ParentalGate");
+    engine::ComponentRegistry::Register<ParentalControl>("ParentalControl");
     engine::ComponentRegistry::Register<ParentalGateLock>("ParentalGateLock");
     engine::ComponentRegistry::Register<HoldToOpenButton>("HoldToOpenButton");
     engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");

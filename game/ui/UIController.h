@@ -14,6 +14,7 @@
 class BramwickCurtain;
 class InfoWindow;
 class ParentalGate;
+class ParentalControl;
 class LoadingWindow;
 class TimeBreakUI;
 
@@ -45,6 +46,9 @@ public:
     engine::Ref<engine::ui::Image> background; ///< full-screen dim behind popups
     engine::Ref<ParentalGate> parentalGate;    ///< in front of everything for grown-ups
     engine::Ref<InfoWindow> infoTextWindow;
+    /// The settings panel behind the gate; the landscape one, when there is
+    /// one, is used on a screen wider than tall.
+    engine::Ref<ParentalControl> parentalControlPortrait, parentalControlLandscape;
     engine::Ref<LoadingWindow> loadingWindow;
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
     bool debugUIController = false;           ///< log popup events
@@ -89,7 +93,7 @@ protected:
     /// Opens the store-review panel; false when there is none to open, and
     /// the once-per-installation offer is then kept for a later visit.
     virtual bool ShowRatePanel();
-    /// Opens the settings panel behind a passed gate.
+    /// Opens the settings panel that fits the screen, behind a passed gate.
     virtual void ShowSettingsPanel();
 
 private:
