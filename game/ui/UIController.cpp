@@ -16,8 +16,10 @@
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
+#include "game/ui/PanelRate.h"
 #include "game/ui/ParentalControl.h"
 #include "game/ui/ParentalGate.h"
+#include "game/ui/RateThisApp.h"
 #include "services/ads/AdManager.h"
 #include "game/ui/PopupUIManagerWindowBase.h"
 
@@ -38,6 +40,8 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.Field("infoTextWindow", &UIController::infoTextWindow);
     t.Field("parentalControlPortrait", &UIController::parentalControlPortrait);
     t.Field("parentalControlLandscape", &UIController::parentalControlLandscape);
+    t.Field("panelRate", &UIController::panelRate);
+    t.Field("rateThisApp", &UIController::rateThisApp);
     t.Field("loadingWindow", &UIController::loadingWindow);
     t.Field("btnGroup", &UIController::btnGroup);
     t.Field("debugUIController", &UIController::debugUIController);
@@ -60,6 +64,8 @@ void UIController::Start() {
     if (parentalGate) parentalGate->gameObject()->SetActive(false);
     for (ParentalControl* panel : {parentalControlPortrait.get(), parentalControlLandscape.get()})
         if (panel) panel->gameObject()->SetActive(false);
+    if (panelRate) panelRate->gameObject()->SetActive(false);
+    if (rateThisApp) rateThisApp->gameObject()->SetActive(false);
     SetBlursEnabled(true);
     if (GameManager* manager = GameManager::instance())
         manager->gameStateChanged.Subscribe(this, [this] { OnGameStateChanged(); });
@@ -207,8 +213,12 @@ void UIController::ShowTimeBreak() {
 }
 
 bool UIController::ShowRatePanel() {
-    engine::Debug::LogWarning("[UIController] There is no rate panel to show yet");
-    return false;
+    if (!panelRate) {
+        engine::Debug::LogWarning("[UIController] No rate panel in this scene: the offer waits");
+        return false;
+    }
+    panelRate->Show();
+    return true;
 }
 
 // Parent area ---------------------------------------------------------------

@@ -15,6 +15,8 @@ class BramwickCurtain;
 class InfoWindow;
 class ParentalGate;
 class ParentalControl;
+class PanelRate;
+class RateThisApp;
 class LoadingWindow;
 class TimeBreakUI;
 
@@ -49,6 +51,8 @@ public:
     /// The settings panel behind the gate; the landscape one, when there is
     /// one, is used on a screen wider than tall.
     engine::Ref<ParentalControl> parentalControlPortrait, parentalControlLandscape;
+    engine::Ref<PanelRate> panelRate;     ///< the start popup's one-time rating question
+    engine::Ref<RateThisApp> rateThisApp; ///< the fuller rating window, once per version
     engine::Ref<LoadingWindow> loadingWindow;
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
     bool debugUIController = false;           ///< log popup events

@@ -6,6 +6,7 @@
 #include "services/sdk/LocalEngineAnalytics.h"
 #include "services/sdk/LocalPushClient.h"
 #include "services/sdk/LocalRemoteConfigClient.h"
+#include "services/sdk/LocalReviewClient.h"
 
 namespace services::sdk {
 namespace {
@@ -25,5 +26,6 @@ IRemoteConfigClient& ServiceClients::remoteConfig() { return Made<LocalRemoteCon
 IPushClient& ServiceClients::push() { return Made<LocalPushClient>(pushClient); }
 IAttributionClient& ServiceClients::attribution() { return Made<LocalAttributionClient>(attributionClient); }
 IEngineAnalytics& ServiceClients::engineAnalytics() { return Made<LocalEngineAnalytics>(engineAnalyticsClient); }
+IReviewClient& ServiceClients::review() { return Made<LocalReviewClient>(reviewClient); }
 
 } // namespace services::sdk

@@ -6,6 +6,7 @@
 #include "services/sdk/IEngineAnalytics.h"
 #include "services/sdk/IPushClient.h"
 #include "services/sdk/IRemoteConfigClient.h"
+#include "services/sdk/IReviewClient.h"
 
 namespace services::sdk {
 
@@ -20,12 +21,14 @@ public:
     IPushClient& push();
     IAttributionClient& attribution();
     IEngineAnalytics& engineAnalytics();
+    IReviewClient& review();
 
     void Install(std::shared_ptr<IAnalyticsClient> client) { analyticsClient = std::move(client); }
     void Install(std::shared_ptr<IRemoteConfigClient> client) { remoteConfigClient = std::move(client); }
     void Install(std::shared_ptr<IPushClient> client) { pushClient = std::move(client); }
     void Install(std::shared_ptr<IAttributionClient> client) { attributionClient = std::move(client); }
     void Install(std::shared_ptr<IEngineAnalytics> client) { engineAnalyticsClient = std::move(client); }
+    void Install(std::shared_ptr<IReviewClient> client) { reviewClient = std::move(client); }
 
 private:
     std::shared_ptr<IAnalyticsClient> analyticsClient;
@@ -33,6 +36,7 @@ private:
     std::shared_ptr<IPushClient> pushClient;
     std::shared_ptr<IAttributionClient> attributionClient;
     std::shared_ptr<IEngineAnalytics> engineAnalyticsClient;
+    std::shared_ptr<IReviewClient> reviewClient;
 };
 
 } // namespace services::sdk
