@@ -1,6 +1,7 @@
 #include "app/MonkeyInvariants.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <malloc.h>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 #include "game/characters/CaptureCharacter.h"
 #include "game/characters/Character.h"
@@ -21,6 +23,7 @@
 #include "game/interaction/ReceiverStorable.h"
 #include "game/rooms/RoomController.h"
 #include "game/rooms/SceneController.h"
+#include "game/ui/ParentalGate.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count; its header is not always installed.
@@ -81,7 +84,20 @@ std::string MonkeyInvariants::Check(int /*frame*/) {
                        &MonkeyInvariants::CheckSeats, &MonkeyInvariants::CheckStorage})
         if (std::string breach = (this->*check)(); !breach.empty()) return breach;
     if (std::string breach = CheckReach(now); !breach.empty()) return breach;
+    if (std::string breach = CheckLinks(); !breach.empty()) return breach;
     return CheckHeap(now);
+}
+
+std::string MonkeyInvariants::CheckLinks() {
+    for (const ParentalGate* gate : AllOfType<ParentalGate>())
+        if (gate->parentalGateSuccees()) gatePassed = true;
+    std::error_code error;
+    const auto file = std::filesystem::path(engine::Application::persistentDataPath()) / "links.jsonl";
+    const std::uintmax_t size = std::filesystem::exists(file, error) ? std::filesystem::file_size(file, error) : 0;
+    if (!linksAtStart) linksAtStart = error ? 0 : size;
+    if (!gatePassed && !error && size > *linksAtStart)
+        return "an address was opened (links.jsonl) before any parental gate was passed";
+    return {};
 }
 
 std::string MonkeyInvariants::CheckCharacters() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,7 +17,8 @@ namespace playhouse {
 /// components of every loaded scene, so it grows with the game: each slot and
 /// seat holds at most one thing which names its holder back, stored and worn
 /// objects are kinematic, every interactable stays where a child can reach
-/// it, the five built-in characters exist, and the heap stops growing.
+/// it, the five built-in characters exist, the heap stops growing, and no
+/// address is opened before a parental gate has been passed.
 class MonkeyInvariants {
 public:
     /// How long an interactable may be out of reach, in seconds (thrown
@@ -44,6 +46,7 @@ private:
     std::string CheckStorage();
     std::string CheckReach(float now);
     std::string CheckHeap(float now);
+    std::string CheckLinks();
 
     struct Reach {
         engine::Vector3 low, high; ///< the box of the scene's floors and walls and where its interactables started
@@ -56,6 +59,8 @@ private:
     std::set<const engine::Scene*> scenesWithCharacters;
     std::map<std::string, std::size_t> heapBaseline; ///< by the loaded scenes' names
     float nextHeapCheck = 0;
+    bool gatePassed = false;
+    std::optional<std::uintmax_t> linksAtStart; ///< the links file's size at the first check
 };
 
 } // namespace playhouse

@@ -14,6 +14,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunnerSettings.h"
+#include "engine/platform/SystemBrowser.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/StateDump.h"
 #include "engine/time/FrameLoop.h"
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
             // Due local notifications pop up on the desktop when it has a notification service.
             if (services::sdk::DesktopNotifier::Connect("Playhouse"))
                 services::sdk::LocalNotificationScheduler::SetDesktopDisplay(&services::sdk::DesktopNotifier::Show);
+            // Someone is at the screen: links the grown-ups open go to the system browser.
+            engine::SystemBrowser::SetEnabled(true);
         } else {
             std::printf("No window (%s): running %s headless.\n", why.c_str(),
                         script.empty() ? "the built-in demo" : "the script");

@@ -101,11 +101,15 @@
 #include "game/ui/GameUIManager.h"
 #include "game/ui/HoldToOpenButton.h"
 #include "game/ui/InfoWindow.h"
+#include "game/ui/PanelRate.h"
+#include "game/ui/ParentalControl.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/ParentalGateLock.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/PlayButton.h"
+#include "game/ui/RateThisApp.h"
 #include "game/ui/SceneCameraBlur.h"
+#include "game/ui/StarButton.h"
 #include "game/ui/UIController.h"
 
 namespace game {
@@ -117,6 +121,10 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BramwickCurtain>("BramwickCurtain");
     engine::ComponentRegistry::Register<InfoWindow>("InfoWindow");
     engine::ComponentRegistry::Register<ParentalGate>("ParentalGate");
+    engine::ComponentRegistry::Register<ParentalControl>("ParentalControl");
+    engine::ComponentRegistry::Register<PanelRate>("PanelRate");
+    engine::ComponentRegistry::Register<RateThisApp>("RateThisApp");
+    engine::ComponentRegistry::Register<StarButton>("StarButton");
     engine::ComponentRegistry::Register<ParentalGateLock>("ParentalGateLock");
     engine::ComponentRegistry::Register<HoldToOpenButton>("HoldToOpenButton");
     engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");

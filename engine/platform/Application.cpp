@@ -11,6 +11,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/JsonLines.h"
 #include "engine/platform/QualitySettings.h"
+#include "engine/platform/SystemBrowser.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 
@@ -64,21 +65,33 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
+/// Lower case, without the colon; the whole address when it has none.
+std::string SchemeOf(std::string_view url) {
+    std::string scheme(url.substr(0, url.find(':')));
+    for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return scheme;
+}
+
 /// Why the address is refused, or empty when it may be opened.
 std::string_view UrlProblem(std::string_view url) {
     if (url.empty()) return "empty address";
     if (HasControlCharacter(url)) return "control character in address";
     const std::size_t colon = url.find(':');
     if (colon == std::string_view::npos) return "no scheme";
-    std::string scheme(url.substr(0, colon));
-    for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string scheme = SchemeOf(url);
     const std::string_view rest = url.substr(colon + 1);
     if (scheme == "http" || scheme == "https")
         return rest.size() > 2 && rest.starts_with("//") ? "" : "no host";
-    constexpr std::array<std::string_view, 3> Others{"mailto", "market", "itms-apps"};
+    // fb: a social app's own address; with no app to take it, it is only recorded.
+    constexpr std::array<std::string_view, 4> Others{"mailto", "market", "itms-apps", "fb"};
     for (const auto other : Others)
         if (scheme == other) return rest.empty() ? "nothing after the scheme" : "";
     return "scheme not allowed";
+}
+
+bool OpensOnTheDesktop(std::string_view url) {
+    const std::string scheme = SchemeOf(url);
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
 } // namespace
@@ -105,6 +118,8 @@ void Application::OpenURL(std::string_view url) {
     Debug::Log("OpenURL: " + std::string(url));
     JsonLines::Append(fs::path(persistentDataPath()) / "links.jsonl",
                       {{"url", std::string(url)}, {"time", Time::unscaledTimeAsDouble()}});
+    // The desktop has no store or social app: those addresses are only recorded.
+    if (OpensOnTheDesktop(url)) SystemBrowser::Open(url);
 }
 
 namespace {
@@ -133,6 +148,7 @@ void Application::ResetForTests() {
     language = SystemLanguage::English;
     reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     focused = true;
+    SystemBrowser::SetEnabled(false);
     targetFrameRate = -1;
     dataDir.clear();
     gameData.clear();

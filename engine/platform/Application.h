@@ -43,7 +43,7 @@ public:
     static std::string streamingAssetsPath() { return dataPath(); }
 
     /// Records the address in `<dataDir>/links.jsonl`; nothing is launched.
-    /// Only http, https, mailto, market and itms-apps addresses are accepted.
+    /// Only http, https, mailto, market, itms-apps and fb addresses are accepted.
     static void OpenURL(std::string_view url);
 
     static void SetPlatform(RuntimePlatform value) { currentPlatform = value; }

@@ -9,7 +9,7 @@
 #include "engine/math/MathPrint.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/scene/Resources.h"
+#include "engine/platform/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "game/ads/NativeAdPresenter.h"
 #include "game/ads/TimeBreakUI.h"
@@ -17,8 +17,10 @@
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
+#include "game/ui/PanelRate.h"
+#include "game/ui/ParentalControl.h"
 #include "game/ui/ParentalGate.h"
-#include "kit/LocalizedTextCollection.h"
+#include "game/ui/RateThisApp.h"
 #include "services/ads/AdManager.h"
 #include "game/ui/PopupUIManagerWindowBase.h"
 #include "services/sdk/LocalAdsSdk.h"
@@ -38,6 +40,10 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.Field("background", &UIController::background);
     t.Field("parentalGate", &UIController::parentalGate);
     t.Field("infoTextWindow", &UIController::infoTextWindow);
+    t.Field("parentalControlPortrait", &UIController::parentalControlPortrait);
+    t.Field("parentalControlLandscape", &UIController::parentalControlLandscape);
+    t.Field("panelRate", &UIController::panelRate);
+    t.Field("rateThisApp", &UIController::rateThisApp);
     t.Field("loadingWindow", &UIController::loadingWindow);
     t.Field("btnGroup", &UIController::btnGroup);
     t.Field("debugUIController", &UIController::debugUIController);
@@ -60,6 +66,10 @@ void UIController::Start() {
     if (infoTextWindow) infoTextWindow->gameObject()->SetActive(false);
     if (loadingWindow) loadingWindow->gameObject()->SetActive(false);
     if (parentalGate) parentalGate->gameObject()->SetActive(false);
+    for (ParentalControl* panel : {parentalControlPortrait.get(), parentalControlLandscape.get()})
+        if (panel) panel->gameObject()->SetActive(false);
+    if (panelRate) panelRate->gameObject()->SetActive(false);
+    if (rateThisApp) rateThisApp->gameObject()->SetActive(false);
     SetBlursEnabled(true);
     if (GameManager* manager = GameManager::instance())
         manager->gameStateChanged.Subscribe(this, [this] { OnGameStateChanged(); });
@@ -220,8 +230,12 @@ void UIController::HideNative() {
 }
 
 bool UIController::ShowRatePanel() {
-    engine::Debug::LogWarning("[UIController] There is no rate panel to show yet");
-    return false;
+    if (!panelRate) {
+        engine::Debug::LogWarning("[UIController] No rate panel in this scene: the offer waits");
+        return false;
+    }
+    panelRate->Show();
+    return true;
 }
 
 // Parent area ---------------------------------------------------------------
@@ -244,13 +258,13 @@ void UIController::ShowSetting() {
 }
 
 void UIController::ShowSettingsPanel() {
-    // The settings panel comes in a later build; the grown-up who passed the
-    // gate is told so instead of being left with nothing.
-    engine::Debug::LogWarning("[UIController] There is no settings panel to show yet");
-    if (!infoTextWindow) return;
-    const auto text = [](const char* path) {
-        const auto* texts = engine::Resources::Load<BramwickKit::LocalizedTextCollection>(path);
-        return texts ? texts->localizedText() : std::string();
-    };
-    infoTextWindow->Show(text("Texts/SettingsTitle"), text("Texts/SettingsNotReady"));
+    const bool landscape = engine::Screen::width > engine::Screen::height;
+    ParentalControl* panel = landscape && parentalControlLandscape ? parentalControlLandscape.get()
+                                                                   : parentalControlPortrait.get();
+    if (!panel) panel = parentalControlLandscape.get();
+    if (!panel) {
+        engine::Debug::LogWarning("[UIController] No settings panel in this scene");
+        return;
+    }
+    panel->Show();
 }

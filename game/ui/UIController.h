@@ -14,6 +14,9 @@
 class BramwickCurtain;
 class InfoWindow;
 class ParentalGate;
+class ParentalControl;
+class PanelRate;
+class RateThisApp;
 class LoadingWindow;
 class TimeBreakUI;
 class NativeAdPresenter;
@@ -47,6 +50,11 @@ public:
     engine::Ref<engine::ui::Image> background; ///< full-screen dim behind popups
     engine::Ref<ParentalGate> parentalGate;    ///< in front of everything for grown-ups
     engine::Ref<InfoWindow> infoTextWindow;
+    /// The settings panel behind the gate; the landscape one, when there is
+    /// one, is used on a screen wider than tall.
+    engine::Ref<ParentalControl> parentalControlPortrait, parentalControlLandscape;
+    engine::Ref<PanelRate> panelRate;     ///< the start popup's one-time rating question
+    engine::Ref<RateThisApp> rateThisApp; ///< the fuller rating window, once per version
     engine::Ref<LoadingWindow> loadingWindow;
     engine::Ref<engine::GameObject> btnGroup; ///< the menu buttons; hidden while scenes change
     bool debugUIController = false;           ///< log popup events
@@ -95,7 +103,7 @@ protected:
     /// Opens the store-review panel; false when there is none to open, and
     /// the once-per-installation offer is then kept for a later visit.
     virtual bool ShowRatePanel();
-    /// Opens the settings panel behind a passed gate.
+    /// Opens the settings panel that fits the screen, behind a passed gate.
     virtual void ShowSettingsPanel();
 
 private:

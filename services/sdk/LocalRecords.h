@@ -10,6 +10,7 @@ namespace services::sdk {
 inline constexpr const char* EventsFile = "events.jsonl";
 inline constexpr const char* AttributionFile = "attribution.jsonl";
 inline constexpr const char* EngineEventsFile = "engine_events.jsonl";
+inline constexpr const char* ReviewsFile = "reviews.jsonl";
 
 /// Appends `record` with the frame and the unscaled time added; false (and
 /// an error logged) when the file cannot be written.

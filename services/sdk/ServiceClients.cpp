@@ -7,6 +7,7 @@
 #include "services/sdk/LocalNotificationScheduler.h"
 #include "services/sdk/LocalPushClient.h"
 #include "services/sdk/LocalRemoteConfigClient.h"
+#include "services/sdk/LocalReviewClient.h"
 
 namespace services::sdk {
 namespace {
@@ -29,5 +30,6 @@ IEngineAnalytics& ServiceClients::engineAnalytics() { return Made<LocalEngineAna
 INotificationScheduler& ServiceClients::notifications() {
     return Made<LocalNotificationScheduler>(notificationScheduler);
 }
+IReviewClient& ServiceClients::review() { return Made<LocalReviewClient>(reviewClient); }
 
 } // namespace services::sdk

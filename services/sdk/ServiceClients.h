@@ -7,6 +7,7 @@
 #include "services/sdk/INotificationScheduler.h"
 #include "services/sdk/IPushClient.h"
 #include "services/sdk/IRemoteConfigClient.h"
+#include "services/sdk/IReviewClient.h"
 
 namespace services::sdk {
 
@@ -22,6 +23,7 @@ public:
     IAttributionClient& attribution();
     IEngineAnalytics& engineAnalytics();
     INotificationScheduler& notifications();
+    IReviewClient& review();
 
     void Install(std::shared_ptr<IAnalyticsClient> client) { analyticsClient = std::move(client); }
     void Install(std::shared_ptr<IRemoteConfigClient> client) { remoteConfigClient = std::move(client); }
@@ -29,6 +31,7 @@ public:
     void Install(std::shared_ptr<IAttributionClient> client) { attributionClient = std::move(client); }
     void Install(std::shared_ptr<IEngineAnalytics> client) { engineAnalyticsClient = std::move(client); }
     void Install(std::shared_ptr<INotificationScheduler> client) { notificationScheduler = std::move(client); }
+    void Install(std::shared_ptr<IReviewClient> client) { reviewClient = std::move(client); }
 
 private:
     std::shared_ptr<IAnalyticsClient> analyticsClient;
@@ -37,6 +40,7 @@ private:
     std::shared_ptr<IAttributionClient> attributionClient;
     std::shared_ptr<IEngineAnalytics> engineAnalyticsClient;
     std::shared_ptr<INotificationScheduler> notificationScheduler;
+    std::shared_ptr<IReviewClient> reviewClient;
 };
 
 } // namespace services::sdk

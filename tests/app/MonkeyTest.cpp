@@ -10,8 +10,10 @@
 #include "app/MonkeyAllowList.h"
 #include "app/MonkeyInvariants.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/RunnerSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +25,7 @@
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/InteractableWearable.h"
 #include "game/interaction/ReceiverStorable.h"
+#include "game/ui/ParentalGate.h"
 #include "tests/app/AppFixture.h"
 
 using namespace engine;
@@ -278,6 +281,8 @@ TEST_F(MonkeyInvariantsTest, PlantedFaultsAreNamed) {
              item->transform()->SetPosition(item->transform()->position() - Vector3(0, 40, 0));
          },
          "has been out of reach for"},
+        {"an address opened with no gate passed", [](MonkeyInvariantsTest&) { Application::OpenURL("https://example.org"); },
+         "before any parental gate was passed"},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -299,6 +304,24 @@ TEST_F(MonkeyInvariantsTest, PlantedFaultsAreNamed) {
 
 // A room with nothing in it yet, at the far end of the house, was out of
 // reach: the box was only where the interactables started.
+TEST_F(MonkeyInvariantsTest, AnAddressOpenedAfterAPassedGateIsNoBreach) {
+    ASSERT_EQ(CheckFor(5), "");
+    ParentalGate* gate = nullptr;
+    for (Scene* scene : World::Current().scenes())
+        for (GameObject* root : scene->GetRootGameObjects())
+            for (ParentalGate* g : root->GetComponentsInChildren<ParentalGate>(true)) gate = g;
+    ASSERT_NE(gate, nullptr);
+    gate->Show("ParentalControl", [] { Application::OpenURL("https://example.org"); });
+    FrameLoop::Run(30);
+    const std::string color = gate->selectedColor();
+    for (int taps = gate->remainingTaps(); taps > 0; --taps) {
+        gate->OnLockTap(color);
+        ASSERT_EQ(CheckFor(10), "");
+    }
+    EXPECT_EQ(CheckFor(60), "");
+    EXPECT_TRUE(gate->parentalGateSuccees());
+}
+
 TEST(MonkeyReach, TheHouseReachesAsFarAsItsFloorsAndWalls) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/ui/InfoWindow.h"
+#include "game/ui/PanelRate.h"
 #include "game/ui/LoadingWindow.h"
 
 using engine::PlayerPrefs;
@@ -207,13 +208,20 @@ TEST_F(GameStartPopup, TurnOneShowsNothingWhenRatedOrOfflineAndOtherTurnsChangeN
     }
 }
 
-TEST_F(GameStartPopup, WithoutARatePanelTheOfferIsKeptForLater) {
+TEST_F(GameStartPopup, WithoutARatePanelTheOfferIsKeptForLaterWithOneItOpens) {
     auto* plain = engine::GameObject::Create("Plain")->AddComponent<UIController>();
     engine::LogCapture log;
     plain->ShowStartPopup(1);
     EXPECT_EQ(PlayerPrefs::GetInt("rate_game", 0), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("LastPopupShowed", -1), 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[UIController] There is no rate panel to show yet"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[UIController] No rate panel in this scene: the offer waits"));
+
+    engine::GameObject* panel = engine::RectTransform::CreateObject("PanelRate", plain->transform());
+    plain->panelRate = panel->AddComponent<PanelRate>();
+    panel->SetActive(false);
+    plain->ShowStartPopup(1);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("rate_game", 0), 1);
 }
 
 } // namespace

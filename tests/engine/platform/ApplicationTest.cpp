@@ -44,6 +44,7 @@ TEST_F(PlatformApplication, OpenUrlRecordsAllowedAddresses) {
         "mailto:hello@example.org",
         "market://details?id=org.example.toddler",
         "itms-apps://apps.example.com/app/id123",
+        "fb://profile/100000000000001",
     };
     LogCapture cap;
     for (const auto& url : urls) Application::OpenURL(url);
@@ -64,7 +65,7 @@ TEST_F(PlatformApplication, OpenUrlRefusesOtherAddresses) {
     Application::SetDataDir(dir.path.string());
     const std::vector<std::string> urls{
         "", "example.org", "ftp://example.org", "javascript:alert(1)", "file:///etc/passwd",
-        "http:", "https:/x", "mailto:", "https://example.org/\nsecond-line", std::string("https://a\0b", 11),
+        "http:", "https:/x", "mailto:", "fb:", "https://example.org/\nsecond-line", std::string("https://a\0b", 11),
         "https://example.org/\x7f",
     };
     for (const auto& url : urls) {

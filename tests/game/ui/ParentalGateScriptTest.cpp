@@ -6,10 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game/PlaySceneRun.h"
+#include "tests/game/ui/PopupDumps.h"
 
 using nlohmann::json;
-using testsupport::FindComponent;
-using testsupport::FindObject;
+using gametest::Active;
+using gametest::Fields;
 
 namespace {
 
@@ -17,18 +18,6 @@ constexpr char GateWalk[] = "ParentalGateSettings.json";
 using ParentalGateScript = gametest::PlaySceneRun<GateWalk>;
 
 constexpr char GatePath[] = "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate";
-
-const json& Fields(const json& dump, const std::string& path, const std::string& type) {
-    static const json none = json::object();
-    const json* object = FindObject(dump, path);
-    const json* component = object ? FindComponent(*object, type) : nullptr;
-    return component ? (*component)["fields"] : none;
-}
-
-bool Active(const json& dump, const std::string& path) {
-    const json* object = FindObject(dump, path);
-    return object && (*object)["active"].get<bool>();
-}
 
 TEST_F(ParentalGateScript, AShortTapHintsAHoldOpensTheGateThreeRightTapsPassItAndATapOffTheLocksClosesIt) {
     const json hint = Dump("gate-hint.json");
@@ -46,8 +35,7 @@ TEST_F(ParentalGateScript, AShortTapHintsAHoldOpensTheGateThreeRightTapsPassItAn
     const json passed = Dump("gate-passed.json");
     EXPECT_FALSE(Active(passed, GatePath));
     EXPECT_TRUE(Fields(passed, GatePath, "ParentalGate")["parentalGateSuccees"].get<bool>());
-    // No settings panel in this build: the grown-up is told so.
-    EXPECT_TRUE(Active(passed, "DontDestroyOnLoad:/UIController/PopupCanvas/InfoWindow"));
+    EXPECT_TRUE(Active(passed, "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalControl"));
 
     // A tap beside the card, or on it but off the locks, closes the gate as its close button would.
     EXPECT_TRUE(Active(Dump("gate-again.json"), GatePath));
