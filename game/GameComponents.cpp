@@ -71,6 +71,12 @@
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
 #include "game/props/Soap.h"
+#include "game/props/FrontyardStar.h"
+#include "game/props/Frontyard_Tree.h"
+#include "game/props/Frogs.h"
+#include "game/props/Plant.h"
+#include "game/props/WateringPlant.h"
+#include "game/props/Windmill.h"
 #include "game/props/Toilet.h"
 #include "game/props/ToiletCaptureCharacter.h"
 #include "game/props/UseGravityOnCollision.h"
@@ -167,6 +173,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BathToy>("BathToy");
     engine::ComponentRegistry::Register<Bathroom_Tap>("Bathroom_Tap");
     engine::ComponentRegistry::Register<Soap>("Soap");
+    engine::ComponentRegistry::Register<Frontyard_Tree>("Frontyard_Tree");
+    engine::ComponentRegistry::Register<FrontyardStar>("FrontyardStar");
+    engine::ComponentRegistry::Register<Frogs>("Frogs");
+    engine::ComponentRegistry::Register<Plant>("Plant");
+    engine::ComponentRegistry::Register<WateringPlant>("WateringPlant");
+    engine::ComponentRegistry::Register<Windmill>("Windmill");
     engine::ComponentRegistry::Register<Toilet>("Toilet");
     engine::ComponentRegistry::Register<ToiletCaptureCharacter>("ToiletCaptureCharacter");
     engine::ComponentRegistry::Register<SceneController>("SceneController");
