@@ -11,6 +11,7 @@ void CharacterPose::Fields(engine::FieldTable<CharacterPose>& t) {
     using P = CharacterPose;
     t.Field("AllowPoseChange", &P::AllowPoseChange);
     t.Field("Mouth", &P::Mouth);
+    t.Field("Smile", &P::Smile);
     t.Field("EyesNormal", &P::EyesNormal);
     t.Field("EyesSurprise", &P::EyesSurprise);
     t.Field("EyesSmile", &P::EyesSmile);
@@ -46,6 +47,7 @@ void CharacterPose::OnEnable() {
     SetShown(EyesNormal, isEyesNormalActive);
     SetShown(EyesSurprise, isEyesSurpriseActive);
     SetShown(EyesSmile, isEyesSmileActive);
+    ShowSmileUnlessOpen();
     animator->Play(actualAnimation);
 }
 
@@ -121,10 +123,26 @@ void CharacterPose::ShowEyes(bool normal, bool smile, bool surprise) {
     SetShown(EyesNormal, normal);
     SetShown(EyesSmile, smile);
     SetShown(EyesSurprise, surprise);
+    ShowSmileUnlessOpen();
+}
+
+void CharacterPose::ShowSmileUnlessOpen() {
+    const bool faceShown = Shown(EyesNormal) || Shown(EyesSmile) || Shown(EyesSurprise);
+    SetShown(Smile, faceShown && !Shown(Mouth));
+}
+
+engine::Vector3 CharacterPose::MouthFront() const {
+    // A little below and in front of the lips, so what is eaten touches the
+    // mouth without hiding it from the camera.
+    if (Mouth) return Mouth->transform()->TransformPoint(engine::Vector3(0, -0.03f, -0.1f));
+    return transform()->position();
 }
 
 void CharacterPose::ShowEyesNormal() { ShowEyes(true, false, false); }
 void CharacterPose::ShowEyesSmile() { ShowEyes(false, true, false); }
 void CharacterPose::ShowEyesSurprise() { ShowEyes(false, false, true); }
-void CharacterPose::SetMouthVisible(bool isMouthVisible) { SetShown(Mouth, isMouthVisible); }
+void CharacterPose::SetMouthVisible(bool isMouthVisible) {
+    SetShown(Mouth, isMouthVisible);
+    ShowSmileUnlessOpen();
+}
 void CharacterPose::SetTopHairVisible(bool isTopHairVisible) { SetShown(TopHair, isTopHairVisible); }

@@ -7,6 +7,7 @@
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/tween/TweenHandle.h"
 
 class Interactable;
@@ -25,7 +26,10 @@ public:
     static constexpr float ChewStep = 0.2f;       ///< seconds between mouth moves
 
     bool AllowPoseChange = true; ///< false: the surprise is ignored (a capture point holds the character)
-    engine::Ref<engine::GameObject> Mouth;
+    engine::Ref<engine::GameObject> Mouth; ///< the open mouth
+    /// The closed, smiling mouth: shown whenever the face is and Mouth is not,
+    /// so a face at rest is never without a mouth.
+    engine::Ref<engine::GameObject> Smile;
     engine::Ref<engine::GameObject> EyesNormal; ///< also the eyes that blink
     engine::Ref<engine::GameObject> EyesSurprise;
     engine::Ref<engine::GameObject> EyesSmile;
@@ -48,6 +52,10 @@ public:
     /// Smiling eyes and four mouth openings 0.2 s apart, normal eyes at 1.6 s.
     void ShowEating();
 
+    /// Where food and drink are held while eaten: just in front of the
+    /// mouth, in world space; the pose's own position without a mouth.
+    engine::Vector3 MouthFront() const;
+
     const std::string& actualAnimationValue() const { return actualAnimation; }
     engine::Animator* animatorValue() const { return animator.get(); }
     bool IsBlinking() const { return blinkTweener.IsActive(); }
@@ -55,6 +63,7 @@ public:
 private:
     void Blink();
     void ShowEyes(bool normal, bool smile, bool surprise);
+    void ShowSmileUnlessOpen();
     static void SetShown(const engine::Ref<engine::GameObject>& part, bool shown);
     static bool Shown(const engine::Ref<engine::GameObject>& part) { return part && part->activeSelf(); }
 

@@ -92,6 +92,8 @@ void InteractableWearable::OnWearing(Character* character, engine::Transform* pi
     if (wearableEventsOwner && wearableEvents) wearableEvents->OnWearing();
 
     transform()->SetParent(pivot, false);
+    // A hat that fell over on the floor is still put on upright.
+    transform()->SetLocalRotation(engine::Quaternion::identity());
     engine::Transform* view = item && item->View ? item->View->transform() : nullptr;
     if (view) view->SetLocalScale(pose.scale);
     transform()->SetLocalPosition(pose.position);

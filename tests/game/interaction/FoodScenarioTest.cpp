@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "engine/math/Vector3.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/StateDump.h"
@@ -106,6 +107,47 @@ TEST_F(FoodScenario, TheJugFillsTheGlassesItIsHeldOver) {
     const json view = At(end, jug + "/View", "Transform")["object"];
     EXPECT_NEAR(view["position"][1].get<float>(), At(end, jug, "Transform")["object"]["position"][1].get<float>(), 0.05f)
         << "upright and back at the jug's origin";
+}
+
+TEST_F(FoodScenario, GusSmilesAtRestOpensHisMouthForEachBiteAndHasTheCookieAtHisMouth) {
+    auto dumps = Run("TestRoomFace.json");
+    const std::string gus = "TestRoom:/Characters/Gus", head = gus + "/View/Figure/Body/Head";
+    const std::string cookie = "TestRoom:/Kitchen/Cookie";
+    auto active = [&](const json& dump, const std::string& path) {
+        return At(dump, path, "Transform")["object"]["active"].get<bool>();
+    };
+    auto position = [&](const json& dump, const std::string& path) {
+        const json p = At(dump, path, "Transform")["object"]["position"];
+        return engine::Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    };
+    EXPECT_FALSE(active(dumps["face-rest.json"], head + "/Mouth")) << "closed at rest";
+    EXPECT_TRUE(active(dumps["face-rest.json"], head + "/Smile")) << "a smile at rest";
+
+    int open = 0, closedBetweenBites = 0, atMouth = 0;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "face-eating-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".json";
+        SCOPED_TRACE(name);
+        const json& dump = dumps[name];
+        const json eatable = At(dump, cookie, "InteractableEatable")["fields"];
+        const bool mouthOpen = active(dump, head + "/Mouth");
+        EXPECT_NE(mouthOpen, active(dump, head + "/Smile")) << "one mouth at a time";
+        const int bites = eatable["foodState"].get<int>();
+        if (bites == 1) (mouthOpen ? open : closedBetweenBites)++;
+        if (eatable["eatingCharacter"] != gus) continue;
+        const engine::Vector3 mouth = position(dump, head + "/Mouth");
+        const engine::Vector3 food = position(dump, cookie + "/View/Stage" + std::to_string(bites));
+        if ((food - mouth).magnitude() < 0.25f) ++atMouth;
+        EXPECT_GT((position(dump, cookie) - mouth).magnitude(), 0.3f) << "the finger holds it over the head";
+    }
+    EXPECT_GE(open, 3) << "open for the bite, frames after it";
+    EXPECT_GE(closedBetweenBites, 3) << "and closed between the chews";
+    EXPECT_GE(atMouth, 18) << "held at the mouth once it has come down to it";
+
+    const json& after = dumps["face-after.json"];
+    EXPECT_FALSE(active(after, head + "/Mouth"));
+    EXPECT_TRUE(active(after, head + "/Smile"));
+    EXPECT_LT((position(after, cookie + "/View") - position(after, cookie)).magnitude(), 0.01f)
+        << "let go, the cookie's view is back on the cookie";
 }
 
 } // namespace

@@ -30,6 +30,9 @@ protected:
         const char* source = std::getenv("PLAYHOUSE_SOURCE_DIR");
         data.Write("resources/Prefabs/Character.json",
                    testsupport::ReadFile(std::string(source ? source : ".") + "/data/resources/Prefabs/Character.json"));
+        for (const char* face : {"MouthOpen", "MouthSmile", "EyeSmile"}) // its face is drawn from these recipes
+            data.Write(std::string("models/") + face + ".json",
+                       testsupport::ReadFile(std::string(source ? source : ".") + "/data/models/" + face + ".json"));
         data.Write("scenes/build.json", R"({"scenes": ["Persistent", "First", "Second", "Menu"]})");
         data.Write("scenes/Menu.scene.json", R"({"objects": [{"name": "Menu"}]})");
         ASSERT_TRUE(engine::SceneManager::LoadBuildList());
