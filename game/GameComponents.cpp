@@ -62,6 +62,15 @@
 #include "game/props/EffectsController.h"
 #include "game/props/FloatMovement.h"
 #include "game/props/Jug.h"
+#include "game/props/AlarmClock.h"
+#include "game/props/Bed.h"
+#include "game/props/BedPlush.h"
+#include "game/props/BedTouchArea.h"
+#include "game/props/Curtains.h"
+#include "game/props/CurtainsTouchDetector.h"
+#include "game/props/Mobile.h"
+#include "game/props/Pillow.h"
+#include "game/props/WardrobeDoorAnimation.h"
 #include "game/props/KitchenTap.h"
 #include "game/props/KitchenTapReceiver.h"
 #include "game/props/KeepRotation.h"
@@ -162,6 +171,15 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<PanReceiver>("PanReceiver");
     engine::ComponentRegistry::Register<Jug>("Jug");
     engine::ComponentRegistry::Register<Cooker>("Cooker");
+    engine::ComponentRegistry::Register<AlarmClock>("AlarmClock");
+    engine::ComponentRegistry::Register<Bed>("Bed");
+    engine::ComponentRegistry::Register<BedPlush>("BedPlush");
+    engine::ComponentRegistry::Register<BedTouchArea>("BedTouchArea");
+    engine::ComponentRegistry::Register<Curtains>("Curtains");
+    engine::ComponentRegistry::Register<CurtainsTouchDetector>("CurtainsTouchDetector");
+    engine::ComponentRegistry::Register<Mobile>("Mobile");
+    engine::ComponentRegistry::Register<Pillow>("Pillow");
+    engine::ComponentRegistry::Register<WardrobeDoorAnimation>("WardrobeDoorAnimation");
     engine::ComponentRegistry::Register<KitchenTap>("KitchenTap");
     engine::ComponentRegistry::Register<KitchenTapReceiver>("KitchenTapReceiver");
     engine::ComponentRegistry::Register<BackyardFruit>("BackyardFruit");

@@ -177,6 +177,11 @@ void InteractableDragAndDrop::OnDrag(engine::PointerEventData& eventData) {
     if (GuardRefuses()) return;
     gestureScreenPosition = Vector3(eventData.position.x,
                                     eventData.position.y + 0.06f * static_cast<float>(engine::Screen::height), 0.0f);
+    FindReceiversUnder();
+    ++frameCount;
+}
+
+void InteractableDragAndDrop::FindReceiversUnder() {
     newRaycastHits = emptyRaycastHits;
     int hitCount = 0;
     if (Camera* camera = Camera::main(); camera && interactableTransform) {
@@ -208,7 +213,6 @@ void InteractableDragAndDrop::OnDrag(engine::PointerEventData& eventData) {
     dragAndDropReceivers.clear();
     for (Component* r : hitReceivers)
         if (r) dragAndDropReceivers.emplace_back(r);
-    ++frameCount;
 }
 
 void InteractableDragAndDrop::Update() {
@@ -231,6 +235,11 @@ void InteractableDragAndDrop::Update() {
         target.z = Mathf::Clamp(target.z, minPositionZOnDrag, maxPositionZOnDrag);
         interactableRigidbody->SetVelocity(velocityStrength * (target - rootPosition));
     }
+    // The object trails the finger and a finger held still sends no drag
+    // events, so the list follows the object every frame: what it was
+    // carried over and held above is what it is let go on.
+    FindReceiversUnder();
+    if (!IsDragging) return; // a receiver left behind may have ended it
     // By index: a receiver may end the drag from inside its call.
     for (std::size_t i = 0; i < dragAndDropReceivers.size(); ++i)
         if (auto* events = dynamic_cast<IDragAndDropEvents*>(dragAndDropReceivers[i].get()))

@@ -96,6 +96,9 @@ private:
     static void Play(engine::AudioClip* own, bool dragSound);
     /// After a drag: held to the push speed itself until it settles.
     void Settle();
+    /// Casts from the camera through the object and rebuilds the receiver
+    /// list, telling those left behind.
+    void FindReceiversUnder();
 
     engine::Ref<engine::Rigidbody> interactableRigidbody;
     engine::Ref<engine::Transform> interactableTransform;

@@ -43,12 +43,10 @@ void Bathroom_Tap::Toggle() {
     engine::AudioClip* loopClip = sounds ? sounds->OnWateringPlants.get() : nullptr;
     float turn;
     if (IsRunningWater) {
-        runningWaterSource = OwnedLoop::Play(gameObject(), loopClip, runningWaterSource.get());
-        if (RoomController && runningWaterSource) RoomController->AddAudioSource(runningWaterSource.get());
+        runningWaterSource = OwnedLoop::Play(gameObject(), loopClip, runningWaterSource.get(), RoomController.get());
         turn = -180;
     } else {
-        if (RoomController && runningWaterSource) RoomController->RemoveAudioSource(runningWaterSource.get());
-        OwnedLoop::Stop(runningWaterSource.get(), loopClip);
+        OwnedLoop::Stop(runningWaterSource.get(), loopClip, RoomController.get());
         turn = 180;
     }
     if (Tap) {

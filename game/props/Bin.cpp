@@ -33,11 +33,19 @@ void Bin::MoveLid(bool open) {
                         .SetEase(ease);
 }
 
+// Let go over a nearer receiver that took it: no exit comes, the lid shuts anyway.
+void Bin::Update() {
+    if (Interactable* gone = nullptr; heldOver.TakeUnheardRelease(gone) && isGarbageBinOpen) MoveLid(false);
+}
+
 void Bin::OnDraggingOver(Interactable* interactable) {
-    if (interactable && interactable->InteractableDisposable() && !isGarbageBinOpen) MoveLid(true);
+    if (!interactable || !interactable->InteractableDisposable()) return;
+    heldOver.Arrived(interactable);
+    if (!isGarbageBinOpen) MoveLid(true);
 }
 
 void Bin::OnDragExit(Interactable* interactable) {
+    heldOver.Left(interactable);
     if (interactable && interactable->InteractableDisposable() && isGarbageBinOpen) MoveLid(false);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/interaction/HeldOver.h"
 #include "game/interaction/IDragAndDropEvents.h"
 
 /// The rubbish bin: its lid opens for anything that can be thrown away and
@@ -21,6 +22,7 @@ public:
     engine::Vector3 BinTopPositionOpen, BinTopPositionClosed; ///< local positions
     std::int32_t ParticlesPosition = 100; ///< pixels above the bin for the smoke
 
+    void Update() override;
     void OnDraggingOver(Interactable* interactable) override;
     void OnDragExit(Interactable* interactable) override;
     bool OnDragEndedOverThis(Interactable* interactable) override;
@@ -31,5 +33,6 @@ private:
     void MoveLid(bool open);
 
     bool isGarbageBinOpen = false;
+    HeldOver heldOver;
     engine::TweenHandle moveTweener, rotateTweener;
 };

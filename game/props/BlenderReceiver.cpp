@@ -62,8 +62,15 @@ void BlenderReceiver::FillFromContent() {
     if (auto& view = BlenderContent[static_cast<std::size_t>(contentNum - 1)]) view->gameObject()->SetActive(true);
 }
 
+// Let go over a nearer receiver that took it: no exit comes, the lid shuts anyway.
+void BlenderReceiver::Update() {
+    if (::Interactable* gone = nullptr; heldOver.TakeUnheardRelease(gone)) CloseLid();
+}
+
 void BlenderReceiver::OnDraggingOver(::Interactable* interactable) {
-    if (!interactable || interactable->InteractableType != InteractableType::FRUIT || HasContent() || lidOpen) return;
+    if (!interactable || interactable->InteractableType != InteractableType::FRUIT) return;
+    heldOver.Arrived(interactable);
+    if (HasContent() || lidOpen) return;
     lidOpen = true;
     blenderTweener.Kill();
     if (BlenderTopView)
@@ -71,7 +78,12 @@ void BlenderReceiver::OnDraggingOver(::Interactable* interactable) {
 }
 
 void BlenderReceiver::OnDragExit(::Interactable* interactable) {
-    if (!interactable || interactable->InteractableType != InteractableType::FRUIT || !lidOpen) return;
+    heldOver.Left(interactable);
+    if (interactable && interactable->InteractableType == InteractableType::FRUIT) CloseLid();
+}
+
+void BlenderReceiver::CloseLid() {
+    if (!lidOpen) return;
     lidOpen = false;
     blenderTweener.Kill();
     if (BlenderTopView)

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/interaction/HeldOver.h"
 #include "game/interaction/IDragAndDropEvents.h"
 
 class Interactable;
@@ -26,6 +27,7 @@ public:
     engine::Ref<::InteractableServing> InteractableServing;     ///< the blender's serving facet
 
     void Start() override;
+    void Update() override;
     void OnDraggingOver(::Interactable* interactable) override;
     void OnDragExit(::Interactable* interactable) override;
     bool OnDragEndedOverThis(::Interactable* interactable) override;
@@ -37,9 +39,11 @@ public:
 private:
     bool HasContent() const;
     void FillFromContent();
+    void CloseLid();
     std::string CheckContent() const;
 
     std::int32_t contentNum = 0;
     bool lidOpen = false;
+    HeldOver heldOver;
     engine::TweenHandle blenderTweener, shakeTweener;
 };

@@ -5,6 +5,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/tween/Tweens.h"
 #include "game/props/EffectsController.h"
+#include "game/props/OwnedLoop.h"
 #include "game/rooms/RoomController.h"
 #include "game/ui/UiSound.h"
 #include "kit/SceneSound.h"
@@ -40,25 +41,13 @@ void KitchenTap::ApplyWater() const {
 
 void KitchenTap::StartLoop() {
     SceneSound* sounds = SceneSound::instance();
-    engine::AudioClip* clip = sounds ? sounds->OnWateringPlants.get() : nullptr;
-    if (!clip) return;
-    // A source of its own: the effects pool would cut a loop off for the next
-    // one-shot, and the room fades it on leaving.
-    if (!runningWaterSource) runningWaterSource = gameObject()->AddComponent<engine::AudioSource>();
-    engine::AudioSource* source = runningWaterSource.get();
-    source->playOnAwake = false;
-    source->clip = clip;
-    source->loop = true;
-    auto* kit = BramwickKit::Singleton<BramwickKit::SoundKit>::instance();
-    source->mute = kit && !kit->GetSoundPreference();
-    source->Play();
-    if (RoomController) RoomController->AddAudioSource(source);
+    runningWaterSource = OwnedLoop::Play(gameObject(), sounds ? sounds->OnWateringPlants.get() : nullptr,
+                                         runningWaterSource.get(), RoomController.get());
 }
 
 void KitchenTap::StopLoop() {
-    if (!runningWaterSource) return;
-    if (RoomController) RoomController->RemoveAudioSource(runningWaterSource.get());
-    runningWaterSource->Stop();
+    if (engine::AudioSource* source = runningWaterSource.get())
+        OwnedLoop::Stop(source, source->clip.get(), RoomController.get());
 }
 
 void KitchenTap::OnPointerClick(engine::PointerEventData& eventData) {

@@ -35,12 +35,27 @@ void PlateReceiver::SetSinking(::Interactable* fruit, bool sinking) const {
     Enable(fruit->SurfaceCollider, !sinking);
 }
 
+// A fruit let go over a nearer receiver that took it hears no exit here:
+// leave as if told, or its colliders would stay off and it would sink
+// through whatever it lands on.
+void PlateReceiver::Update() {
+    ::Interactable* fruit = nullptr;
+    if (!heldOver.TakeUnheardRelease(fruit)) return;
+    if (fruit) return OnDragExit(fruit);
+    if (Interactable) {
+        Enable(Interactable->BetweenInteractablesCollider, true);
+        Enable(Interactable->BetweenInteractablesTrigger, true);
+    }
+}
+
 void PlateReceiver::OnDraggingOver(::Interactable* interactable) {
+    if (interactable && interactable->InteractableType == InteractableType::FRUIT) heldOver.Arrived(interactable);
     if (hasFood || !Accepts(interactable)) return;
     SetSinking(interactable, true);
 }
 
 void PlateReceiver::OnDragExit(::Interactable* interactable) {
+    heldOver.Left(interactable);
     if (!interactable || !Interactable || interactable->InteractableType != InteractableType::FRUIT) return;
     SetSinking(interactable, false);
     if (interactable != foodInside.get()) return;

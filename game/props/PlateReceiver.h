@@ -3,6 +3,7 @@
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/interaction/HeldOver.h"
 #include "game/interaction/IDragAndDropEvents.h"
 
 /// The top of a plate: one fruit dropped there lies on it and rides along;
@@ -13,6 +14,7 @@ public:
 
     engine::Ref<::Interactable> Interactable; ///< the plate's own
 
+    void Update() override;
     void OnDraggingOver(::Interactable* interactable) override;
     void OnDragExit(::Interactable* interactable) override;
     bool OnDragEndedOverThis(::Interactable* interactable) override;
@@ -28,4 +30,5 @@ private:
     bool hasFood = false;
     engine::Ref<::Interactable> foodInside;
     engine::Vector3 storedPosition{0, 0.2f, 0};
+    HeldOver heldOver;
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -506,6 +507,52 @@ TEST_F(Kitchen, APlateHoldsOneFruitAndIsEmptyAgainWhenItIsTakenOff) {
     EXPECT_TRUE(first.interactable->SurfaceCollider->enabled());
     EXPECT_NE(first.interactable->transform()->parent(), plate.view->transform());
     EXPECT_TRUE(receiver->OnDragEndedOverThis(second.interactable)) << "empty again, it takes the next";
+}
+
+} // namespace
+
+namespace {
+
+// A receiver behind the one that takes a drop hears no exit at the release;
+// once the drag is over it must leave its hover state as if it had.
+TEST_F(Blenders, AReceiverPassedOverByANearerTakerResetsItselfOnceTheDropIsOver) {
+    struct Case {
+        const char* name;
+        IDragAndDropEvents* receiver;
+        Parts held;
+        std::function<bool()> hovering; // the state a fruit or food held over it leaves
+    };
+    Bin* bin = MakeBin();
+    world.BeginBatch();
+    Parts plate = MakeInteractable("Plate", {-1, 1, 0});
+    auto* plateReceiver = GameObject::Create("FruitReceiver", plate.interactable->transform())->AddComponent<PlateReceiver>();
+    plateReceiver->Interactable = plate.interactable;
+    world.EndBatch();
+    Frames(1);
+    Parts cookie = Thing("Cookie", InteractableType::GENERIC, true);
+    Parts apple = Fruit(1);
+    Parts pear = Fruit(2);
+    const Case cases[] = {
+        {"bin", bin, cookie, [&] { return bin->IsOpen(); }},
+        {"blender", receiver, apple, [&] { return lid->localEulerAngles().x > 45.0f; }},
+        {"plate", plateReceiver, pear,
+         [&] {
+             return !pear.interactable->SurfaceCollider->enabled() ||
+                    !plate.interactable->BetweenInteractablesCollider->enabled();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PointerEventData down = PointerBelow(c.held.interactable->transform()->position());
+        c.held.drag->OnBeginDrag(down);
+        c.receiver->OnDraggingOver(c.held.interactable);
+        Seconds(0.5f);
+        ASSERT_TRUE(c.hovering()) << "held over it";
+        engine::PointerEventData up;
+        c.held.drag->OnEndDrag(up); // taken by a nearer receiver: nothing is said to this one
+        Seconds(0.5f);
+        EXPECT_FALSE(c.hovering());
+    }
 }
 
 } // namespace
