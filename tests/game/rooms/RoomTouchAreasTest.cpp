@@ -20,9 +20,8 @@
 
 namespace {
 
-/// The kitchen of the play scene as it ships, seen from both of its camera
-/// places at 1920 × 1080.
-class KitchenTouchAreas : public ::testing::Test {
+/// The play scene as it ships, at 1920 × 1080, seen from each room's camera places.
+class RoomTouchAreas : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* source = std::getenv("PLAYHOUSE_SOURCE_DIR");
@@ -58,8 +57,8 @@ ScreenBox OnScreen(const engine::Camera& camera, const engine::BoxCollider2D& ar
 }
 
 // A toddler's fingertip covers about 110 px of a 1920 × 1080 screen: every
-// touch area of the kitchen must be at least that in both directions.
-TEST_F(KitchenTouchAreas, EveryTouchAreaIsAFingerWideFromBothCameraPlaces) {
+// touch area of a room must be at least that in both directions.
+TEST_F(RoomTouchAreas, EveryTouchAreaIsAFingerWideFromEachCameraPlace) {
     testroom::MakeKits(world);
     nlohmann::json scene;
     ASSERT_TRUE(engine::SceneLoader::ReadJsonFile(data + "/scenes/PlayScene.scene.json", scene));
@@ -68,33 +67,45 @@ TEST_F(KitchenTouchAreas, EveryTouchAreaIsAFingerWideFromBothCameraPlaces) {
     world.SetActiveScene(play);
     engine::FrameLoop::Step(1.0f / 60);
     auto* controller = world.FindObjectOfType<SceneController>();
-    ASSERT_TRUE(controller);
-    RoomController* kitchen = controller->GetRoom(1);
     engine::Camera* camera = engine::Camera::main();
-    ASSERT_TRUE(kitchen && kitchen->RoomView && camera);
+    ASSERT_TRUE(controller && camera);
     ASSERT_EQ(engine::Screen::width, 1920);
 
-    int areas = 0;
-    for (float x : {SceneController::ArrivalX(1), SceneController::PanX(1)}) {
-        SCOPED_TRACE("camera x " + std::to_string(x));
-        engine::Vector3 at = camera->transform()->position();
-        camera->transform()->SetPosition({x, at.y, at.z});
-        std::function<void(engine::Transform*)> visit = [&](engine::Transform* t) {
-            if (const auto* area = t->gameObject()->GetComponent<engine::BoxCollider2D>()) {
-                const engine::Vector3 centre = camera->WorldToScreenPoint(t->position());
-                // Only what this place shows; the other place answers for the rest.
-                if (centre.x >= 0 && centre.x <= 1920 && centre.y >= 0 && centre.y <= 1080) {
-                    const ScreenBox box = OnScreen(*camera, *area);
-                    SCOPED_TRACE(t->gameObject()->name() + " under " + t->parent()->gameObject()->name());
-                    EXPECT_GE(std::min(box.width, box.height), 110.0f) << box.width << " x " << box.height << " px";
-                    ++areas;
+    struct Case {
+        int room;
+        int atLeast;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 12, "the table's food, the counter's things, the oven door, the tap"},
+        {2, 9, "the tub and its tap, the bather, the basin's tap, the soap, the toilet's doors and sitter, two ducks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("room " + std::to_string(c.room));
+        RoomController* room = controller->GetRoom(c.room);
+        ASSERT_TRUE(room && room->RoomView);
+        int areas = 0;
+        for (float x : {SceneController::ArrivalX(c.room), SceneController::PanX(c.room)}) {
+            SCOPED_TRACE("camera x " + std::to_string(x));
+            engine::Vector3 at = camera->transform()->position();
+            camera->transform()->SetPosition({x, at.y, at.z});
+            std::function<void(engine::Transform*)> visit = [&](engine::Transform* t) {
+                if (const auto* area = t->gameObject()->GetComponent<engine::BoxCollider2D>()) {
+                    const engine::Vector3 centre = camera->WorldToScreenPoint(t->position());
+                    // Only what this place shows; the other place answers for the rest.
+                    if (centre.x >= 0 && centre.x <= 1920 && centre.y >= 0 && centre.y <= 1080) {
+                        const ScreenBox box = OnScreen(*camera, *area);
+                        SCOPED_TRACE(t->gameObject()->name() + " under " + t->parent()->gameObject()->name());
+                        EXPECT_GE(std::min(box.width, box.height), 110.0f) << box.width << " x " << box.height << " px";
+                        ++areas;
+                    }
                 }
-            }
-            for (engine::Transform* child : t->children()) visit(child);
-        };
-        visit(kitchen->RoomView.get());
+                for (engine::Transform* child : t->children()) visit(child);
+            };
+            visit(room->RoomView.get());
+        }
+        EXPECT_GE(areas, c.atLeast) << c.what;
     }
-    EXPECT_GE(areas, 12) << "the table's food, the counter's things, the oven door, the tap";
 }
 
 } // namespace
