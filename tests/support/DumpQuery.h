@@ -20,4 +20,12 @@ inline const nlohmann::json* FindComponent(const nlohmann::json& object, const s
     return nullptr;
 }
 
+/// The declared fields of the first component of that type on the object at
+/// that path, or null when either is missing.
+inline nlohmann::json FieldsAt(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    const nlohmann::json* object = FindObject(dump, path);
+    const nlohmann::json* component = object ? FindComponent(*object, type) : nullptr;
+    return component ? (*component)["fields"] : nlohmann::json();
+}
+
 } // namespace testsupport

@@ -30,8 +30,21 @@ TEST_F(PropSceneData, ListsOfPropPartsNameEachObjectOnce) {
     };
     const std::string tubs[] = {tub(R"(["Cap"])", R"(["Dress"])"), tub(R"(["Cap", null])", "[]"),
                                 tub("[]", R"(["Dress", "Cap", "Dress"])")};
+    auto ride = [](const char* list, const char* secondRide) {
+        return std::string(R"({"name": "Ride", "components": [{"type": "Ride", "fields": {"chairs": )") + list +
+               R"(}}]}, {"name": "Other", "components": [{"type": "Ride"}]},
+                  {"name": "A", "components": [{"type": "PlaygroundChair", "fields": {"ride": "Ride"}}]},
+                  {"name": "B", "components": [{"type": "PlaygroundChair", "fields": {"ride": )" + secondRide + "}}]}";
+    };
+    const std::string rides[] = {ride(R"(["A", "B"])", R"("Ride")"), ride(R"(["A", null])", R"("Ride")"),
+                                 ride(R"(["A", "B"])", R"("Other")"), ride(R"(["A"])", R"("Ride")")};
     const Case cases[] = {
         {"a tub with one piece of each set", tubs[0].c_str(), ""},
+        {"a ride with its two chairs", rides[0].c_str(), ""},
+        {"a hole among the chairs", rides[1].c_str(), "component Ride, field 'chairs': [1] names nothing"},
+        {"a chair of another ride", rides[2].c_str(), "field 'chairs': [1] B belongs to Other"},
+        {"a chair its ride does not list", rides[3].c_str(),
+         "object 'B', component PlaygroundChair, field 'ride': Ride does not list this chair"},
         {"a hole in the boy's set", tubs[1].c_str(), "room.json: object 'Tub', component Bathtub, field 'BoyClothes': [1] names nothing"},
         {"the girl's dress twice", tubs[2].c_str(),
          "room.json: object 'Tub', component Bathtub, field 'GirlClothes': [2] names the same object as [0]"},

@@ -79,6 +79,7 @@ TEST_F(RoomTouchAreas, EveryTouchAreaIsAFingerWideFromEachCameraPlace) {
     const Case cases[] = {
         {1, 12, "the table's food, the counter's things, the oven door, the tap"},
         {2, 9, "the tub and its tap, the bather, the basin's tap, the soap, the toilet's doors and sitter, two ducks"},
+        {5, 7, "the swing's seat, the rocker, and the riders on swing, rocker, skateboard, train and ride"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("room " + std::to_string(c.room));
