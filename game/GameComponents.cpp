@@ -79,6 +79,10 @@
 #include "game/props/PlateTouch.h"
 #include "game/props/PopUp.h"
 #include "game/props/SetVelocityIfOnPlate.h"
+#include "game/props/PlaygroundChair.h"
+#include "game/props/Ride.h"
+#include "game/props/Rocker.h"
+#include "game/props/Skate.h"
 #include "game/props/Soap.h"
 #include "game/props/FrontyardStar.h"
 #include "game/props/Frontyard_Tree.h"
@@ -86,8 +90,10 @@
 #include "game/props/Plant.h"
 #include "game/props/WateringPlant.h"
 #include "game/props/Windmill.h"
+#include "game/props/Swing.h"
 #include "game/props/Toilet.h"
 #include "game/props/ToiletCaptureCharacter.h"
+#include "game/props/Train.h"
 #include "game/props/UseGravityOnCollision.h"
 #include "game/loading/DriftUI.h"
 #include "game/loading/LoadingScreen.h"
@@ -199,6 +205,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Windmill>("Windmill");
     engine::ComponentRegistry::Register<Toilet>("Toilet");
     engine::ComponentRegistry::Register<ToiletCaptureCharacter>("ToiletCaptureCharacter");
+    engine::ComponentRegistry::Register<Swing>("Swing");
+    engine::ComponentRegistry::Register<Rocker>("Rocker");
+    engine::ComponentRegistry::Register<Skate>("Skate");
+    engine::ComponentRegistry::Register<Train>("Train");
+    engine::ComponentRegistry::Register<PlaygroundChair>("PlaygroundChair");
+    engine::ComponentRegistry::Register<Ride>("Ride");
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<RoomController>("RoomController");
     engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");

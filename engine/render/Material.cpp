@@ -21,6 +21,12 @@ void Material::Fields(FieldTable<Material>& t) {
     t.Field("textureOffsets", &Material::textureOffsets);
 }
 
+bool Material::HasTextureOffset(std::string_view texture) const {
+    for (const auto& o : textureOffsets)
+        if (o.name == texture) return true;
+    return false;
+}
+
 Vector2 Material::GetTextureOffset(std::string_view texture) const {
     for (const auto& o : textureOffsets)
         if (o.name == texture) return o.value;

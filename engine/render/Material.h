@@ -43,6 +43,7 @@ public:
     void SetColor(std::string_view property, const Color& value);
     bool HasProperty(std::string_view property) const;
 
+    bool HasTextureOffset(std::string_view texture) const;
     /// Zero for a texture the material has no offset for.
     Vector2 GetTextureOffset(std::string_view texture) const;
     void SetTextureOffset(std::string_view texture, const Vector2& offset);

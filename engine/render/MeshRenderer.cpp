@@ -34,7 +34,12 @@ bool MeshRenderer::Collect(const CameraView&, DrawItem& out) const {
     out.mesh = sharedMesh();
     if (!out.mesh) return false;
     out.model = transform()->localToWorldMatrix();
-    out.color = drawMaterial().drawColor();
+    const Material& material = drawMaterial();
+    out.color = material.drawColor();
+    if (material.HasTextureOffset(ScrolledTexture)) {
+        const Vector2 offset = material.GetTextureOffset(ScrolledTexture);
+        out.params = {offset.x, offset.y, 1, 0};
+    }
     out.lit = true;
     out.transparent = out.color.a < 1.0f;
     out.sortingOrder = sortingOrder;

@@ -26,6 +26,9 @@ public:
     Ref<MeshAsset> sharedMeshAsset;
     OptionalColor color;
 
+    /// The texture whose offset, when its material has one, scrolls the drawn surface.
+    static constexpr const char* ScrolledTexture = "_MainTex";
+
     const Mesh* sharedMesh() const { return sharedMeshAsset ? sharedMeshAsset->mesh() : Mesh::Builtin(mesh); }
 
     void Awake() override;

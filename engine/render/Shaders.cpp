@@ -37,6 +37,7 @@ uniform highp sampler2DShadow uShadowMap;
 uniform highp sampler2DShadow uHeldMap;
 uniform vec4 uShadowParams; // sun map on, held map on, m per texel of each
 uniform float uHeldReceive;
+uniform vec4 uParams; // a scrolling surface: xy its texture offset, z 1
 out vec4 fragColor;
 
 // 1 lit, 0 in shadow. Four fetches a texel and a half apart, each already a
@@ -75,6 +76,12 @@ void main() {
         ambient *= mix(0.6, 1.0, held);
     }
     vec3 lit = uColor.rgb * (ambient + direct);
+    if (uParams.z > 0.5) {
+        // Flat colours have no texture to slide: soft ripples carried along by the offset stand in.
+        float a = (vWorld.x + vWorld.y) * 7.0 + uParams.x * 6.2832;
+        float b = (vWorld.z - vWorld.y) * 7.0 + uParams.y * 6.2832;
+        lit *= 1.0 + 0.09 * sin(a) * sin(b);
+    }
     fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
 }
 )";

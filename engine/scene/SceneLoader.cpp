@@ -173,7 +173,7 @@ private:
 
 const char* const ObjectKeys[] = {"name",     "layer",    "active", "position",  "rotation", "scale",
                                   "components", "children", "prefab", "overrides", "model"};
-const char* const OverrideKeys[] = {"path", "layer", "active", "position", "rotation", "scale", "components"};
+const char* const OverrideKeys[] = {"path", "layer", "active", "position", "rotation", "scale", "components", "children"};
 
 template <std::size_t N>
 bool KnownKey(const std::string& key, const char* const (&keys)[N]) {
@@ -213,9 +213,9 @@ bool Builder::BuildObject(const Json& j, Transform* parent, GameObject** out) {
         if (!ApplyCommon(j, go, true)) return false;
         if (const Json* o = Member(j, "overrides"); o && !ApplyOverrides(*o, go)) return false;
     } else {
-        if (Member(j, "overrides")) {
+        if (Member(j, "overrides") && !Member(j, "model")) {
             at.field = "overrides";
-            return Fail("only a prefab instance has overrides");
+            return Fail("only a prefab instance or a modelled object has overrides");
         }
         // A transform kind in the component list replaces the plain Transform.
         // The first one is the object's; a later entry of another kind is
@@ -253,6 +253,9 @@ bool Builder::BuildObject(const Json& j, Transform* parent, GameObject** out) {
         for (const Json& k : *kids)
             if (!BuildObject(k, go->transform(), nullptr)) return false;
     }
+    // A model's parts exist only once it is built: overrides reach them like a prefab's children.
+    if (!prefabJ && Member(j, "model"))
+        if (const Json* o = Member(j, "overrides"); o && !ApplyOverrides(*o, go)) return false;
     if (out) *out = go;
     return true;
 }
@@ -373,6 +376,13 @@ bool Builder::ApplyOverrides(const Json& list, GameObject* root) {
         if (!ApplyCommon(o, t->gameObject(), false)) return false;
         if (const Json* comps = Member(o, "components"); comps && !ApplyComponents(*comps, t->gameObject(), true))
             return false;
+        // New objects under an existing child: a seat's anchor under a model's moving part.
+        if (const Json* kids = Member(o, "children")) {
+            at.field = "children";
+            if (!kids->is_array()) return Fail("expected a list");
+            for (const Json& k : *kids)
+                if (!BuildObject(k, t, nullptr)) return false;
+        }
     }
     return true;
 }

@@ -23,8 +23,10 @@ void AnimateUV::Update() {
     uvOffset += uvAnimationRate * engine::Time::deltaTime();
     engine::Renderer* r = rendererComponent.get();
     if (!r || !r->enabled() || materialIndex != 0) return;
-    engine::Material* shared = r->sharedMaterial();
-    // The white default is every unset renderer's: scrolling it would scroll them all.
-    if (shared == &engine::Material::Default()) return;
-    shared->SetTextureOffset(textureName, uvOffset);
+    // A renderer coloured by its data draws with its own copy, which stands in
+    // for the shared material; the white default is every unset renderer's,
+    // and scrolling it would scroll them all.
+    engine::Material* drawn = r->hasOwnMaterial() ? r->material() : r->sharedMaterial();
+    if (drawn == &engine::Material::Default()) return;
+    drawn->SetTextureOffset(textureName, uvOffset);
 }

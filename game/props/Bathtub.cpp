@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/ListChecks.h"
 #include "engine/core/World.h"
 #include "engine/input/Collider2D.h"
 #include "engine/input/PointerEventData.h"
@@ -38,7 +39,12 @@ void Bathtub::Fields(engine::FieldTable<Bathtub>& t) {
     t.State("waterColliderPosYWhenEmpty", &Bathtub::waterColliderPosYWhenEmpty);
     t.State("waterColliderPosYWhenFull", &Bathtub::waterColliderPosYWhenFull);
     t.State("runningWaterSource", &Bathtub::runningWaterSource);
+    t.Check("BoyClothes", &Bathtub::CheckBoyClothes);
+    t.Check("GirlClothes", &Bathtub::CheckGirlClothes);
 }
+
+std::string Bathtub::CheckBoyClothes() const { return engine::CheckEntriesSet(BoyClothes); }
+std::string Bathtub::CheckGirlClothes() const { return engine::CheckEntriesSet(GirlClothes); }
 
 namespace {
 void PlaySfx(engine::AudioClip* clip) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -50,6 +51,8 @@ public:
     void OnBathToyReleased() {}
 
 private:
+    std::string CheckBoyClothes() const;
+    std::string CheckGirlClothes() const;
     void CheckClothes();
     void Empty();
     void KillWaterTweens();

@@ -286,6 +286,30 @@ TEST_F(RenderGltfScene, AGlbBesideARecipeReplacesItWithItsPartsInSceneData) {
     EXPECT_EQ(r->sharedMesh(), beak->gameObject()->GetComponent<engine::MeshRenderer>()->sharedMesh());
 }
 
+// A seat's anchor must ride on a model's moving part, so overrides reach the
+// built parts: components on them and new objects under them.
+TEST_F(RenderGltfScene, OverridesOnAModelledObjectReachItsParts) {
+    DataFolder data;
+    data.Write("models/Round.json", RoundDuck);
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Duck", "model": "Models/Round", "overrides": [
+        {"path": "Body/Beak", "scale": [2, 2, 2], "components": [{"type": "Recorder", "fields": {"Friend": "Duck/Body/Beak/Tip"}}],
+         "children": [{"name": "Tip", "position": [0, 0, -0.1], "components": [{"type": "Recorder"}]}]}]}]})"));
+    engine::Transform* beak = scene->GetRootGameObjects()[0]->transform()->Find("Body/Beak");
+    ASSERT_NE(beak, nullptr);
+    EXPECT_NEAR(beak->localScale().x, 2, 1e-6f);
+    engine::Transform* tip = beak->Find("Tip");
+    ASSERT_NE(tip, nullptr);
+    auto* recorder = beak->gameObject()->GetComponent<testsupport::Recorder>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->Friend.get(), tip->gameObject()->GetComponent<testsupport::Recorder>());
+
+    engine::LogCapture log;
+    EXPECT_FALSE(Load(R"({"objects": [{"name": "Plain", "overrides": [{"path": "Body"}]}]})"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "only a prefab instance or a modelled object has overrides"));
+    EXPECT_FALSE(Load(R"({"objects": [{"name": "Duck", "model": "Models/Round", "overrides": [{"path": "Wing"}]}]})"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no child \"Wing\""));
+}
+
 TEST_F(RenderGltfScene, ABrokenGlbWarnsOnceAndFallsBackToItsRecipeOrToABox) {
     DataFolder data;
     data.Write("models/Duck.json", BoxDuck);

@@ -124,6 +124,18 @@ TEST_F(Ambient, AnimateUVScrollsTheSharedMaterialWhileTheRendererIsOn) {
     EXPECT_EQ(engine::Material::Default().GetTextureOffset("_MainTex"), engine::Vector2::zero());
 }
 
+// A model's water is coloured by its recipe, so its renderer draws with its own material.
+TEST_F(Ambient, AnimateUVScrollsTheMaterialAColouredRendererDrawsWith) {
+    engine::MeshRenderer* r = Make<engine::MeshRenderer>("BathWater");
+    r->color = {true, engine::Color(0.5f, 0.8f, 1.0f)};
+    r->gameObject()->AddComponent<AnimateUV>()->uvAnimationRate = {0.5f, 0};
+    Wake();
+    Seconds(1.0f);
+    ASSERT_TRUE(r->hasOwnMaterial());
+    EXPECT_NEAR(r->material()->GetTextureOffset("_MainTex").x, 0.5f, 0.02f);
+    EXPECT_EQ(engine::Material::Default().GetTextureOffset("_MainTex"), engine::Vector2::zero());
+}
+
 TEST_F(Ambient, AnimateUIUVMovesTheRectangleEveryFrame) {
     engine::ui::RawImage* image = Make<engine::ui::RawImage>("Sky");
     image->uvRect = {0.1f, 0.2f, 0.5f, 0.5f};
