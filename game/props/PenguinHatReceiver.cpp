@@ -26,6 +26,7 @@ bool PenguinHatReceiver::OnDragEndedOverThis(::Interactable* interactable) {
     hat = interactable;
     interactable->SetBusy(true);
     oldParent = interactable->transform()->parent();
+    oldScale = interactable->transform()->localScale();
     interactable->transform()->SetParent(PenguinView.get(), true);
     if (PenguinHatReleaser) PenguinHatReleaser->gameObject()->SetActive(true);
     engine::Transform* view = interactable->View ? interactable->View->transform() : nullptr;
@@ -53,6 +54,7 @@ void PenguinHatReceiver::ReleaseHat(engine::PointerEventData& eventData) {
     if (!cap) return;
     cap->SetBusy(false);
     cap->transform()->SetParent(oldParent.get(), true);
+    cap->transform()->SetLocalScale(oldScale); // not the penguin's size
     if (PenguinHatReleaser) PenguinHatReleaser->gameObject()->SetActive(false);
     cap->transform()->SetLocalRotation(engine::Quaternion::identity());
     if (cap->View) {

@@ -32,5 +32,6 @@ public:
 
 private:
     engine::Ref<engine::Transform> oldParent;
+    engine::Vector3 oldScale{1, 1, 1}; ///< the cap's own, given back when it comes off
     engine::Ref<::Interactable> hat;
 };
