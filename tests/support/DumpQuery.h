@@ -20,4 +20,18 @@ inline const nlohmann::json* FindComponent(const nlohmann::json& object, const s
     return nullptr;
 }
 
+/// The fields of the first component of that type on the object at that
+/// path; null when either is missing.
+inline nlohmann::json FieldsAt(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    const nlohmann::json* object = FindObject(dump, path);
+    const nlohmann::json* component = object ? FindComponent(*object, type) : nullptr;
+    return component ? (*component)["fields"] : nlohmann::json();
+}
+
+/// Whether the object at that path is there and active.
+inline bool ActiveAt(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* object = FindObject(dump, path);
+    return object && (*object)["active"].get<bool>();
+}
+
 } // namespace testsupport

@@ -17,15 +17,9 @@ using BathroomScript = gametest::PlaySceneRun<BathWalk>;
 const std::string Room = "PlayScene:/Rooms/Room2/View/";
 
 json Fields(const json& dump, const std::string& path, const std::string& type) {
-    const json* object = FindObject(dump, Room + path);
-    if (!object) return json();
-    const json* component = FindComponent(*object, type);
-    return component ? (*component)["fields"] : json();
+    return testsupport::FieldsAt(dump, Room + path, type);
 }
-bool Active(const json& dump, const std::string& path) {
-    const json* object = FindObject(dump, Room + path);
-    return object && (*object)["active"].get<bool>();
-}
+bool Active(const json& dump, const std::string& path) { return testsupport::ActiveAt(dump, Room + path); }
 
 TEST_F(BathroomScript, TheTubFillsTakesTwoToysAndABoyWhoGetsTheBoysClothes) {
     const json full = Dump("bath-full.json");

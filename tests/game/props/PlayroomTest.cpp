@@ -13,6 +13,10 @@
 #include "game/props/Radio.h"
 #include "game/props/Robot.h"
 #include "game/props/Theatre.h"
+#include "game/props/Toy_Bubbles.h"
+#include "game/props/Wand.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using engine::GameObject;
@@ -84,6 +88,8 @@ TEST_F(Playroom, TappingTheTheatreWhileItsCurtainsMoveDoesNothing) {
 }
 
 TEST_F(Playroom, ARobotWalksOffOnceLandedButNotFromABox) {
+    engine::AudioClip* robotClip = Clip("OnRobotEnabled");
+    sounds->OnRobotEnabled = robotClip;
     struct Case {
         const char* name;
         bool stored;
@@ -111,15 +117,50 @@ TEST_F(Playroom, ARobotWalksOffOnceLandedButNotFromABox) {
             EXPECT_FALSE(go->GetComponent<Interactable>()->GetBusy());
         } else {
             EXPECT_TRUE(robot->IsMoving()) << "landed, it walks";
+            auto* whirr = go->GetComponent<engine::AudioSource>();
+            ASSERT_TRUE(whirr) << "its whirr plays on a source of its own";
+            EXPECT_TRUE(whirr->isPlaying() && whirr->loop);
+            EXPECT_EQ(whirr->clip.get(), robotClip);
             EXPECT_TRUE(go->GetComponent<Interactable>()->GetBusy()) << "no grabbing a walking robot";
             Seconds(2.0f);
             EXPECT_FALSE(robot->IsMoving());
             EXPECT_FALSE(robot->IsBusy()) << "the walk's end frees it";
+            EXPECT_FALSE(go->GetComponent<engine::AudioSource>()->loop) << "the whirr runs down";
             EXPECT_FALSE(go->GetComponent<Interactable>()->GetBusy());
             const Vector3 after = go->transform()->position();
             EXPECT_GT((Vector3(after.x, 0, after.z) - Vector3(before.x, 0, before.z)).magnitude(), 1.5f)
                 << "two seconds at a metre a second";
         }
+        engine::Object::Destroy(go);
+        Frames(1);
+    }
+}
+
+TEST_F(Playroom, TheWandAndTheBubbleToyShowTheirMagicOnlyWhileCarried) {
+    struct Case {
+        const char* prefab;
+        const char* effect;
+    };
+    for (const Case& c : {Case{"MagicWand", "View/Sparkles"}, Case{"BubbleToy", "View/Bubbles"}}) {
+        SCOPED_TRACE(c.prefab);
+        GameObject* go = Make(c.prefab, {0, 0.1f, 1});
+        Frames(1);
+        GameObject* effect = go->transform()->Find(c.effect)->gameObject();
+        auto* toy = dynamic_cast<IWhileDragAndDropEvents*>(go->GetComponent<Wand>() ? static_cast<engine::Component*>(go->GetComponent<Wand>())
+                                                                                    : go->GetComponent<Toy_Bubbles>());
+        ASSERT_TRUE(toy);
+        // Shown: the wand's sparkles object is active; the bubbles' emitter plays.
+        auto showing = [&] {
+            auto* particles = effect->GetComponent<engine::ParticleSystem>();
+            return effect->activeInHierarchy() && particles && particles->isPlaying();
+        };
+        EXPECT_FALSE(showing()) << "at rest";
+        toy->OnDrag();
+        Frames(2);
+        EXPECT_TRUE(showing()) << "carried";
+        toy->OnDrop();
+        Frames(1);
+        EXPECT_FALSE(showing()) << "put down";
         engine::Object::Destroy(go);
         Frames(1);
     }

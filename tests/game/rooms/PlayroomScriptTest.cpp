@@ -23,15 +23,9 @@ using PlayroomByTouch = gametest::PlaySceneRun<Toys>;
 const std::string Room = "PlayScene:/Rooms/Room3/View/";
 
 json Fields(const json& dump, const std::string& path, const std::string& type) {
-    const json* object = FindObject(dump, Room + path);
-    if (!object) return json();
-    const json* component = FindComponent(*object, type);
-    return component ? (*component)["fields"] : json();
+    return testsupport::FieldsAt(dump, Room + path, type);
 }
-bool Active(const json& dump, const std::string& path) {
-    const json* object = FindObject(dump, Room + path);
-    return object && (*object)["active"].get<bool>();
-}
+bool Active(const json& dump, const std::string& path) { return testsupport::ActiveAt(dump, Room + path); }
 float Coordinate(const json& dump, const std::string& path, int axis) {
     const json* object = FindObject(dump, Room + path);
     return object ? (*object)["position"][axis].get<float>() : NAN;
