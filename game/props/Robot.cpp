@@ -4,6 +4,8 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableStorable.h"
@@ -60,8 +62,30 @@ void Robot::Update() {
     const float dt = engine::Time::deltaTime();
     engine::Transform* view = RobotView ? RobotView.get() : transform();
     view->Rotate({0, 2 * angle * dt, 0});
-    transform()->SetPosition(transform()->position() - view->forward() * dt);
+    const engine::Vector3 here = transform()->position();
+    const engine::Vector3 next = here - view->forward() * dt;
+    // At the edge of the picture it turns round; one already past it (the
+    // camera moved on) may only come back towards the middle.
+    if (OnSafeScreen(next) || (!OnSafeScreen(here) && FromMiddle(next) < FromMiddle(here))) transform()->SetPosition(next);
+    else view->Rotate({0, 180, 0});
     if (++frames > framesGoal) StopWalking();
+}
+
+bool Robot::OnSafeScreen(const engine::Vector3& position) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return true;
+    const engine::Vector3 s = camera->WorldToScreenPoint(position);
+    const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
+    return s.z > 0 && s.x >= SafeLeft * w && s.x <= SafeRight * w && s.y >= SafeBottom * h && s.y <= SafeTop * h;
+}
+
+float Robot::FromMiddle(const engine::Vector3& position) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return 0;
+    const engine::Vector3 s = camera->WorldToScreenPoint(position);
+    const float dx = s.x - 0.5f * static_cast<float>(engine::Screen::width);
+    const float dy = s.y - 0.55f * static_cast<float>(engine::Screen::height);
+    return s.z > 0 ? dx * dx + dy * dy : INFINITY;
 }
 
 void Robot::StartWalking() {

@@ -23,6 +23,9 @@ public:
     /// Degrees a second the robot's view turns while it walks, one way on
     /// one walk and the other way on the next, so it walks in a curve.
     static constexpr float TurnDegreesPerSecond = 45;
+    /// The part of the screen it keeps to, as fractions of its width and
+    /// height: it turns round rather than walk off the picture or under the dock.
+    static constexpr float SafeLeft = 0.08f, SafeRight = 0.92f, SafeBottom = 0.25f, SafeTop = 0.9f;
 
     bool IsBusy() const { return isBusy; }
     bool IsWaitingToMove() const { return isWaitingToMove; }
@@ -41,6 +44,10 @@ public:
 
 private:
     void StartWalking();
+    /// Whether a child would still see and reach it there.
+    static bool OnSafeScreen(const engine::Vector3& position);
+    /// How far from the middle of the picture it would be seen (squared pixels).
+    static float FromMiddle(const engine::Vector3& position);
     void StopWalking();
 
     engine::Ref<::Interactable> interactable;

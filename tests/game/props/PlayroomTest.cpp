@@ -94,17 +94,19 @@ TEST_F(Playroom, ARobotWalksOffOnceLandedButNotFromABox) {
         const char* name;
         bool stored;
         float dropHeight;
+        float z; ///< where it is put down; walking, it comes towards the camera
     };
-    for (const Case& c : {Case{"dropped on the floor", false, 1.2f}, Case{"put in a box", true, 1.2f}}) {
+    for (const Case& c : {Case{"dropped on the floor", false, 1.2f, 2}, Case{"put in a box", true, 1.2f, 2},
+                          Case{"put down near the front", false, 0.6f, -2.6f}}) {
         SCOPED_TRACE(c.name);
-        GameObject* go = Make("Robot", {0, c.dropHeight, 0});
+        GameObject* go = Make("Robot", {0, c.dropHeight, c.z});
         ASSERT_TRUE(go);
         Frames(1);
         auto* robot = go->GetComponent<Robot>();
         auto* storable = go->GetComponent<InteractableStorable>();
         ASSERT_TRUE(robot && storable);
         robot->OnDrag();
-        if (c.stored) storable->StoreInPosition({0, c.dropHeight, 0}, false);
+        if (c.stored) storable->StoreInPosition({0, c.dropHeight, c.z}, false);
         robot->OnDrop();
         Frames(3);
         EXPECT_FALSE(robot->IsMoving()) << "not while falling";
@@ -128,8 +130,14 @@ TEST_F(Playroom, ARobotWalksOffOnceLandedButNotFromABox) {
             EXPECT_FALSE(go->GetComponent<engine::AudioSource>()->loop) << "the whirr runs down";
             EXPECT_FALSE(go->GetComponent<Interactable>()->GetBusy());
             const Vector3 after = go->transform()->position();
-            EXPECT_GT((Vector3(after.x, 0, after.z) - Vector3(before.x, 0, before.z)).magnitude(), 1.5f)
-                << "two seconds at a metre a second";
+            if (c.z > 0) {
+                EXPECT_GT((Vector3(after.x, 0, after.z) - Vector3(before.x, 0, before.z)).magnitude(), 1.5f)
+                    << "two seconds at a metre a second";
+            }
+            const Vector3 seen = camera->WorldToScreenPoint(after);
+            EXPECT_GE(seen.y, Robot::SafeBottom * 1080 - 1) << "it turned round before the dock";
+            EXPECT_GE(seen.x, Robot::SafeLeft * 1920 - 1);
+            EXPECT_LE(seen.x, Robot::SafeRight * 1920 + 1);
         }
         engine::Object::Destroy(go);
         Frames(1);
