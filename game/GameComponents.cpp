@@ -92,6 +92,24 @@
 #include "game/props/Windmill.h"
 #include "game/props/Swing.h"
 #include "game/props/Toilet.h"
+#include "game/props/BalloonDispenserDragAndDrop.h"
+#include "game/props/BalloonInteractable.h"
+#include "game/props/BalloonReceiver.h"
+#include "game/props/BalloonsDance.h"
+#include "game/props/Gachapon.h"
+#include "game/props/Lamp.h"
+#include "game/props/Monitor.h"
+#include "game/props/PenguinHatReceiver.h"
+#include "game/props/PenguinHatReleaser.h"
+#include "game/props/Radio.h"
+#include "game/props/Radio_Dance.h"
+#include "game/props/Robot.h"
+#include "game/props/RobotAnimator.h"
+#include "game/props/Theatre.h"
+#include "game/props/TheatreCloud.h"
+#include "game/props/Toy_Bubbles.h"
+#include "game/props/Wand.h"
+#include "game/props/WallDecoration.h"
 #include "game/props/ToiletCaptureCharacter.h"
 #include "game/props/Train.h"
 #include "game/props/UseGravityOnCollision.h"
@@ -204,6 +222,24 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<WateringPlant>("WateringPlant");
     engine::ComponentRegistry::Register<Windmill>("Windmill");
     engine::ComponentRegistry::Register<Toilet>("Toilet");
+    engine::ComponentRegistry::Register<BalloonDispenserDragAndDrop>("BalloonDispenserDragAndDrop");
+    engine::ComponentRegistry::Register<BalloonInteractable>("BalloonInteractable");
+    engine::ComponentRegistry::Register<BalloonReceiver>("BalloonReceiver");
+    engine::ComponentRegistry::Register<BalloonsDance>("BalloonsDance");
+    engine::ComponentRegistry::Register<Gachapon>("Gachapon");
+    engine::ComponentRegistry::Register<Lamp>("Lamp");
+    engine::ComponentRegistry::Register<Monitor>("Monitor");
+    engine::ComponentRegistry::Register<PenguinHatReceiver>("PenguinHatReceiver");
+    engine::ComponentRegistry::Register<PenguinHatReleaser>("PenguinHatReleaser");
+    engine::ComponentRegistry::Register<Radio>("Radio");
+    engine::ComponentRegistry::Register<Radio_Dance>("Radio_Dance");
+    engine::ComponentRegistry::Register<Robot>("Robot");
+    engine::ComponentRegistry::Register<RobotAnimator>("RobotAnimator");
+    engine::ComponentRegistry::Register<Theatre>("Theatre");
+    engine::ComponentRegistry::Register<TheatreCloud>("TheatreCloud");
+    engine::ComponentRegistry::Register<Toy_Bubbles>("Toy_Bubbles");
+    engine::ComponentRegistry::Register<Wand>("Wand");
+    engine::ComponentRegistry::Register<WallDecoration>("WallDecoration");
     engine::ComponentRegistry::Register<ToiletCaptureCharacter>("ToiletCaptureCharacter");
     engine::ComponentRegistry::Register<Swing>("Swing");
     engine::ComponentRegistry::Register<Rocker>("Rocker");

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "game/rooms/RoomController.h"
+#include "kit/Singleton.h"
 #include "kit/SoundKit.h"
 
 /// A looping sound a prop owns (running water): a source of its own on the

@@ -74,6 +74,7 @@ protected:
     /// centre is on the screen to be a finger wide both ways; the other
     /// camera places answer for the rest. Returns how many it looked at.
     static int ExpectFingerWide(engine::Camera& camera, engine::Transform* view, float x) {
+        if (std::isnan(x)) return 0; // a room with one camera place
         SCOPED_TRACE("camera x " + std::to_string(x));
         engine::Vector3 at = camera.transform()->position();
         camera.transform()->SetPosition({x, at.y, at.z});
