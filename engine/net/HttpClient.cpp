@@ -146,6 +146,7 @@ private:
     };
 
     void Deliver() {
+        if (HttpClient::isLockstep()) WaitAll(120);
         std::vector<Entry> finished;
         for (auto it = entries.begin(); it != entries.end();) {
             bool done;

@@ -63,8 +63,17 @@ public:
     /// Transfers of the current world not yet handed over.
     static std::size_t pending();
 
+    /// On: each frame first waits for the transfers in flight (each within
+    /// its timeout), so an answer always arrives in the frame after its
+    /// request. For headless runs, whose frames do not follow the clock.
+    static void SetLockstep(bool on) { lockstep = on; }
+    static bool isLockstep() { return lockstep; }
+
     /// RFC 3986 percent-encoding of everything but unreserved characters.
     static std::string PercentEncode(std::string_view text);
+
+private:
+    static inline bool lockstep = false;
 };
 
 /// The parts of an absolute http(s) address; none when it is not one (bad
