@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/Monkey.h"
 #include "app/ScriptRunner.h"
+#include "engine/net/HttpClient.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
             headless = true;
         }
     }
+    // Frames run faster than any network here: answers come in the next frame, so a run replays alike.
+    engine::HttpClient::SetLockstep(headless);
     bool demo = false;
     if (headless && script.empty() && !monkey) {
         demo = true;

@@ -143,6 +143,10 @@
 #include "game/ui/PanelRate.h"
 #include "game/ui/ParentalControl.h"
 #include "game/ui/ParentalGate.h"
+#include "game/ui/FullScreenPopup.h"
+#include "game/ui/MoreAppsAd.h"
+#include "game/ui/MoreAppsButton.h"
+#include "game/ui/MoreAppsPopup.h"
 #include "game/ui/ParentalGateLock.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/PlayButton.h"
@@ -160,6 +164,10 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BramwickCurtain>("BramwickCurtain");
     engine::ComponentRegistry::Register<InfoWindow>("InfoWindow");
     engine::ComponentRegistry::Register<ParentalGate>("ParentalGate");
+    engine::ComponentRegistry::Register<MoreAppsPopup>("MoreAppsPopup");
+    engine::ComponentRegistry::Register<MoreAppsAd>("MoreAppsAd");
+    engine::ComponentRegistry::Register<MoreAppsButton>("MoreAppsButton");
+    engine::ComponentRegistry::Register<FullScreenPopup>("FullScreenPopup");
     engine::ComponentRegistry::Register<ParentalControl>("ParentalControl");
     engine::ComponentRegistry::Register<PanelRate>("PanelRate");
     engine::ComponentRegistry::Register<RateThisApp>("RateThisApp");

@@ -13,6 +13,8 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdUnitConfig.h"
 #include "services/analytics/FirebaseManager.h"
+#include "services/crosspromo/AdBundleLoader.h"
+#include "services/crosspromo/MoreAppsSettings.h"
 #include "services/notifications/NotificationManager.h"
 #include "services/sdk/LocalPushClient.h"
 #include "services/sdk/LocalSdkSettings.h"
@@ -44,6 +46,7 @@ void RegisterServiceSettings() {
         },
         "an event name: logged through FirebaseManager.LogEvent now (needs a running FirebaseManager)");
     RegisterAdSettings();
+    MoreAppsSettings::RegisterSettings();
     RegisterNotificationSettings();
     RunnerSettings::Register(
         "push.message",
@@ -81,6 +84,8 @@ void RegisterServiceComponents() {
     engine::ComponentRegistry::Register<FirebaseManager>("FirebaseManager");
     engine::AssetRegistry::Register<AdConfigList>("AdConfigList");
     engine::ComponentRegistry::Register<NotificationManager>("NotificationManager");
+    engine::ComponentRegistry::Register<AdBundleLoader>("AdBundleLoader");
+    engine::ComponentRegistry::Register<MoreAppsAssetBundle>("MoreAppsAssetBundle");
     engine::AssetRegistry::Register<NotificationData>("NotificationData");
     BramwickKit::AnalyticsKit::SetSink([](const std::string& name, const BramwickKit::AnalyticsData& data) {
         sdk::ServiceClients::Current().engineAnalytics().CustomEvent(name, data);

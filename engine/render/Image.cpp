@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -42,6 +43,38 @@ bool Image::ReadPng(const std::string& path, Image& out, std::string& error) {
     out.height = h;
     out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(data);
+    return true;
+}
+
+bool Image::DecodePng(std::string_view bytes, Image& out, std::string& error, int maxSide) {
+    static constexpr unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof Signature || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
+        std::memcmp(bytes.data(), Signature, sizeof Signature) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // The header first: a small file may claim a picture too big to unpack.
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable PNG";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels (at most " +
+                std::to_string(maxSide) + " a side)";
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+    if (!pixels) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable PNG";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,9 @@ struct Image {
     /// False with `error` set when the file cannot be written.
     bool WritePng(const std::string& path, std::string& error) const;
     static bool ReadPng(const std::string& path, Image& out, std::string& error);
+    /// A PNG held in memory; false with `error` set for anything else, a
+    /// broken file or a picture wider or taller than `maxSide`.
+    static bool DecodePng(std::string_view bytes, Image& out, std::string& error, int maxSide = 2048);
 };
 
 } // namespace engine

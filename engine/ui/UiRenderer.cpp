@@ -98,9 +98,13 @@ void UiRenderer::Collect(Transform* t, float alpha, std::vector<Item>& out) cons
                 item.model = QuadOver(*rt, r);
                 item.params = PixelSize(*rt, r);
                 item.texture = raw->texture.get();
-                item.kind = item.texture ? Item::Kind::Texture : Item::Kind::Shape;
-                item.params.x = item.texture ? ModeTexture : ModeShape;
+                item.picture = item.texture ? nullptr : raw->picture.get();
+                item.kind = item.texture ? Item::Kind::Texture : item.picture ? Item::Kind::Picture : Item::Kind::Shape;
+                item.params.x = item.texture || item.picture ? ModeTexture : ModeShape;
                 item.params2 = {raw->uvRect.x, raw->uvRect.y, raw->uvRect.width, raw->uvRect.height};
+                // A picture's rows come top first, a render target's bottom first.
+                if (item.picture) item.params2 = {raw->uvRect.x, raw->uvRect.y + raw->uvRect.height,
+                                                  raw->uvRect.width, -raw->uvRect.height};
             } else if (auto* text = dynamic_cast<ui::Text*>(graphic)) {
                 if (text->text.empty()) continue;
                 item.kind = Item::Kind::Text;
@@ -145,6 +149,9 @@ void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewpor
             const RenderTargetHandle target = item.texture->TargetOn(device, error);
             if (!target) continue;
             call.texture = RenderDevice::TextureOf(target);
+        } else if (item.kind == Item::Kind::Picture) {
+            call.texture = item.picture->TextureOn(device);
+            if (!call.texture) continue;
         } else if (item.kind == Item::Kind::Text) {
             Font* font = Font::Default();
             if (!font) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Texture2D.h"
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,12 @@ public:
     void Remove(Canvas* canvas);
 
     struct Item {
-        enum class Kind { Shape, Texture, Text } kind = Kind::Shape;
+        enum class Kind { Shape, Texture, Picture, Text } kind = Kind::Shape;
         Matrix4x4 model = Matrix4x4::identity(); ///< the unit quad (or the text's quads) onto the screen
         Color color;
         Vector4 params, params2; ///< for the UI shader
         RenderTexture* texture = nullptr;
+        Texture2D* picture = nullptr;
         ui::Text* text = nullptr;
     };
     /// What a frame draws, in order.

@@ -38,6 +38,7 @@ void GameManager::Fields(engine::FieldTable<GameManager>& t) {
     t.Field("soundKit", &GameManager::soundKit);
     t.Field("analyticsKit", &GameManager::analyticsKit);
     t.Field("languageKit", &GameManager::languageKit);
+    t.Field("adBundleLoader", &GameManager::adBundleLoader);
     t.Field("appDefinition", &GameManager::appDefinition);
     t.Field("bramwickIntro", &GameManager::bramwickIntro);
     t.Field("firstSceneName", &GameManager::firstSceneName);
@@ -53,10 +54,16 @@ void GameManager::Awake() {
     KeepAcrossLoads(soundKit.get());
     KeepAcrossLoads(analyticsKit.get());
     KeepAcrossLoads(languageKit.get());
+    KeepAcrossLoads(adBundleLoader.get());
     // Every text of the game reads its language through this one kit.
     BramwickKit::LanguageKit::Use(languageKit.get());
     if (!allowDebug && soundKit) soundKit->debugSoundKit = false;
     if (!allowDebug && languageKit) languageKit->debugLanguageKit = false;
+    if (adBundleLoader) {
+        if (!allowDebug) adBundleLoader->debugAdBundleLoader = false;
+        // The catalogue hides this app's own entry.
+        if (!adBundleLoader->appDefinition) adBundleLoader->appDefinition = appDefinition;
+    }
 }
 
 void GameManager::Start() {

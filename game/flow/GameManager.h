@@ -13,6 +13,7 @@
 #include "kit/LanguageKit.h"
 #include "kit/Singleton.h"
 #include "kit/SoundKit.h"
+#include "services/crosspromo/AdBundleLoader.h"
 
 /// The one persistent manager of the game: it holds the game state and
 /// announces every change, refers to the foundation kits, and performs every
@@ -28,6 +29,7 @@ public:
     engine::Ref<BramwickKit::SoundKit> soundKit;         ///< every sound of the game goes through it
     engine::Ref<BramwickKit::AnalyticsKit> analyticsKit;
     engine::Ref<BramwickKit::LanguageKit> languageKit;
+    engine::Ref<services::AdBundleLoader> adBundleLoader; ///< the maker's other apps
     engine::Ref<BramwickKit::AppDefinition> appDefinition; ///< the app's identity record
     engine::Ref<engine::GameObject> bramwickIntro;       ///< the studio intro; kept across loads
     std::string firstSceneName;                          ///< loaded by the intro; empty loads nothing

@@ -9,6 +9,8 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/tween/Tweens.h"
+#include "game/ui/ParentalGate.h"
+#include "game/ui/UIController.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/config/GameConfig.h"
 
@@ -101,10 +103,16 @@ void NetworkPopupManager::HidePopup() {
 }
 
 void NetworkPopupManager::RequestSystemSettings() {
-    // The settings are a link out of the game: only behind the parental gate,
-    // which this build does not have yet. Until then the button opens nothing.
-    Debug::Log(std::string("[NetworkPopupManager] The network settings link waits for the parental gate (") +
-               GateReason + "); nothing opened.");
+    // The settings are a link out of the game: only a grown-up past the gate may follow it.
+    UIController* ui = UIController::instance();
+    if (!ui || !ui->parentalGate) {
+        Debug::LogWarning("[NetworkPopupManager] No parental gate: the network settings stay closed.");
+        return;
+    }
+    engine::Ref<NetworkPopupManager> self(this);
+    ui->parentalGate->Show(GateReason, [self] {
+        if (self) self->OpenSystemSettings();
+    });
 }
 
 void NetworkPopupManager::OpenSystemSettings() {

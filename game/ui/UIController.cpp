@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "engine/core/FieldCodec.h"
+#include "game/ui/FullScreenPopup.h"
+#include "game/ui/MoreAppsPopup.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/math/MathPrint.h"
@@ -42,7 +44,12 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.Field("infoTextWindow", &UIController::infoTextWindow);
     t.Field("parentalControlPortrait", &UIController::parentalControlPortrait);
     t.Field("parentalControlLandscape", &UIController::parentalControlLandscape);
+    t.Field("moreAppsPopupPortrait", &UIController::moreAppsPopupPortrait);
+    t.Field("moreAppsPopupLandscape", &UIController::moreAppsPopupLandscape);
+    t.Field("fullScreenPopupPortrait", &UIController::fullScreenPopupPortrait);
+    t.Field("fullScreenPopupLandscape", &UIController::fullScreenPopupLandscape);
     t.Field("panelRate", &UIController::panelRate);
+    t.Method("ShowMoreApps", &UIController::ShowMoreApps);
     t.Field("rateThisApp", &UIController::rateThisApp);
     t.Field("loadingWindow", &UIController::loadingWindow);
     t.Field("btnGroup", &UIController::btnGroup);
@@ -255,6 +262,30 @@ void UIController::ShowSetting() {
     ShowParentalControl();
     if (services::AdManager* ads = services::AdManager::Instance())
         ads->ShowAd(services::AdType::Interstitial, "setting");
+}
+
+namespace {
+
+/// The variant that fits the screen, else the one there is.
+template <class P>
+P* ForOrientation(P* portrait, P* landscape) {
+    const bool wide = engine::Screen::width > engine::Screen::height;
+    P* chosen = wide ? landscape : portrait;
+    return chosen ? chosen : (wide ? portrait : landscape);
+}
+
+} // namespace
+
+::MoreAppsPopup* UIController::moreAppsPopup() const {
+    return ForOrientation(moreAppsPopupPortrait.get(), moreAppsPopupLandscape.get());
+}
+
+::FullScreenPopup* UIController::fullScreenPopup() const {
+    return ForOrientation(fullScreenPopupPortrait.get(), fullScreenPopupLandscape.get());
+}
+
+void UIController::ShowMoreApps() {
+    if (::MoreAppsPopup* popup = moreAppsPopup()) popup->Show();
 }
 
 void UIController::ShowSettingsPanel() {

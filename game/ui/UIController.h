@@ -20,6 +20,8 @@ class RateThisApp;
 class LoadingWindow;
 class TimeBreakUI;
 class NativeAdPresenter;
+class MoreAppsPopup;
+class FullScreenPopup;
 
 /// The persistent UI every scene shares, kept across scene loads. It runs
 /// the popup stack: one popup on screen at a time, an older one parked
@@ -53,6 +55,9 @@ public:
     /// The settings panel behind the gate; the landscape one, when there is
     /// one, is used on a screen wider than tall.
     engine::Ref<ParentalControl> parentalControlPortrait, parentalControlLandscape;
+    /// The maker's other apps, in the two orientations like the settings panel.
+    engine::Ref<::MoreAppsPopup> moreAppsPopupPortrait, moreAppsPopupLandscape;
+    engine::Ref<::FullScreenPopup> fullScreenPopupPortrait, fullScreenPopupLandscape;
     engine::Ref<PanelRate> panelRate;     ///< the start popup's one-time rating question
     engine::Ref<RateThisApp> rateThisApp; ///< the fuller rating window, once per version
     engine::Ref<LoadingWindow> loadingWindow;
@@ -91,6 +96,10 @@ public:
     void ShowSetting();
     /// The same gate and panel without the ad: the play scene's settings button.
     void ShowParentalControl();
+    /// The more-apps popup of this orientation (nothing before the catalogue is loaded).
+    void ShowMoreApps();
+    ::MoreAppsPopup* moreAppsPopup() const;
+    ::FullScreenPopup* fullScreenPopup() const;
     /// Hides both native-ad presenters (their ads are released).
     void HideNative();
 

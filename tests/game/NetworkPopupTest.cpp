@@ -11,7 +11,10 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/ui/NetworkPopupManager.h"
+#include "game/ui/ParentalGate.h"
+#include "game/ui/UIController.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/config/GameConfig.h"
 #include "services/sdk/LocalAdsSdk.h"
@@ -137,13 +140,37 @@ TEST_F(GameNetworkPopup, NotRequiredAtTheStartMeansNoChecksForTheRun) {
 }
 
 TEST_F(GameNetworkPopup, TheSettingsButtonOpensNothingBehindAParentsBack) {
+    engine::GameObject* uiObject = engine::RectTransform::CreateObject("UIController");
+    auto* ui = uiObject->AddComponent<UIController>();
+    engine::GameObject* gateObject = engine::RectTransform::CreateObject("ParentalGate", uiObject->transform());
+    gateObject->AddComponent<engine::CanvasGroup>();
+    auto* gate = gateObject->AddComponent<ParentalGate>();
+    gateObject->SetActive(false);
+    ui->parentalGate = gate;
     Offline();
     Start();
     At(2.5);
+    const auto opened = [&] { return log.Contains(LogLevel::Info, ">>OpenSystemSettings called"); };
+
     button->Press();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "waits for the parental gate"));
-    EXPECT_FALSE(log.Contains(LogLevel::Info, ">>OpenSystemSettings called"));
+    At(3.0);
+    ASSERT_TRUE(gateObject->activeSelf()) << "the button asks a grown-up first";
+    EXPECT_EQ(gate->parentalGateReason(), NetworkPopupManager::GateReason);
+    const std::string wrong = gate->selectedColor() == "Pink" ? "Green" : "Pink";
+    gate->OnLockTap(wrong);
+    gate->OnCloseButtonTap();
+    At(4.0);
+    EXPECT_FALSE(opened()) << "a closed gate opens nothing";
     EXPECT_FALSE(std::filesystem::exists(out / "links.jsonl"));
+
+    button->Press();
+    At(4.5);
+    ASSERT_TRUE(gateObject->activeSelf());
+    for (int taps = gate->remainingTaps(); taps > 0; --taps) gate->OnLockTap(gate->selectedColor());
+    EXPECT_FALSE(opened()) << "the action waits for the gate to close";
+    At(5.5);
+    EXPECT_TRUE(opened()) << "a passed gate opens the settings";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The Wi-Fi settings could not be opened"));
     EXPECT_TRUE(Shown()) << "only the network takes the popup away";
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 #include <memory>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBlur.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/ui/ParentalGate.h"
 #include "game/ui/PopupUIManagerWindowBase.h"
 #include "kit/SoundKit.h"
 #include "tests/game/GameFixture.h"
@@ -62,6 +67,23 @@ protected:
     /// Open (active and faded in), or off.
     static bool Visible(const PopupUIManagerWindowBase* p) {
         return p->gameObject()->activeSelf() && p->canvasGroup && p->canvasGroup->alpha > 0.99f;
+    }
+    /// Solves the gate's challenge and lets it close and run its action.
+    static void PassGate(ParentalGate* gate) {
+        ASSERT_TRUE(gate->gameObject()->activeSelf());
+        const std::string color = gate->selectedColor();
+        for (int i = gate->remainingTaps(); i > 0; --i) {
+            gate->OnLockTap(color);
+            Frames(10);
+        }
+        Frames(60);
+    }
+    /// The addresses opened so far, from the user folder's links.jsonl.
+    std::vector<std::string> OpenedLinks() const {
+        std::vector<std::string> urls;
+        std::istringstream lines(testsupport::ReadFile(data.path / "user" / "links.jsonl"));
+        for (std::string line; std::getline(lines, line);) urls.push_back(nlohmann::json::parse(line)["url"]);
+        return urls;
     }
     bool BackgroundOn() const { return ui->background->gameObject()->activeSelf(); }
 

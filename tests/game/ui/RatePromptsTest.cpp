@@ -58,21 +58,8 @@ protected:
         window->Show();
         Frames(30);
     }
-    std::vector<std::string> Opened() const {
-        std::vector<std::string> urls;
-        std::istringstream lines(testsupport::ReadFile(data.path / "user" / "links.jsonl"));
-        for (std::string line; std::getline(lines, line);) urls.push_back(nlohmann::json::parse(line)["url"]);
-        return urls;
-    }
-    void PassGate() {
-        ASSERT_TRUE(gate->gameObject()->activeSelf());
-        const std::string color = gate->selectedColor();
-        for (int i = gate->remainingTaps(); i > 0; --i) {
-            gate->OnLockTap(color);
-            Frames(10);
-        }
-        Frames(60);
-    }
+    std::vector<std::string> Opened() const { return OpenedLinks(); }
+    void PassGate() { PopupFixture::PassGate(gate); }
 
     BramwickKit::AppDefinition app;
     std::vector<std::string> posted;
