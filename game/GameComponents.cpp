@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/World.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/StateDump.h"
 #include "game/characters/CaptureCharacter.h"
 #include "game/characters/CaptureCharacterTouch.h"
@@ -25,6 +26,11 @@
 #include "game/ui/NetworkPopupManager.h"
 #include "game/ads/CountdownTimer.h"
 #include "game/ads/TimeBreakUI.h"
+#include "game/customize/CharacterData.h"
+#include "game/customize/CharacterDataConvert.h"
+#include "game/customize/ClothMeshTable.h"
+#include "game/customize/OutfitData.h"
+#include "game/customize/PartCharacter.h"
 #include "game/flow/GameDelegate.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
@@ -115,6 +121,12 @@
 namespace game {
 
 void RegisterGameComponents() {
+    engine::AssetRegistry::Register<CharacterData>("CharacterData");
+    engine::AssetRegistry::Register<OutfitData>("OutfitData");
+    engine::AssetRegistry::Register<ClothMeshTable>("ClothMeshTable");
+    ClothMeshTable::RegisterLoader();
+    engine::ComponentRegistry::Register<CharacterDataConvert>("CharacterDataConvert");
+    engine::ComponentRegistry::Register<PartCharacter>("PartCharacter");
     engine::ComponentRegistry::Register<GameManager>("GameManager");
     engine::ComponentRegistry::Register<Intro>("Intro");
     engine::ComponentRegistry::Register<UIController>("UIController");
