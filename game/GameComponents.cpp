@@ -26,11 +26,20 @@
 #include "game/ui/NetworkPopupManager.h"
 #include "game/ads/CountdownTimer.h"
 #include "game/ads/TimeBreakUI.h"
+#include "game/customize/ButtonTab.h"
+#include "game/customize/CharacterCloth.h"
+#include "game/customize/CharacterCustomize.h"
 #include "game/customize/CharacterData.h"
 #include "game/customize/CharacterDataConvert.h"
 #include "game/customize/ClothMeshTable.h"
 #include "game/customize/OutfitData.h"
+#include "game/customize/GoToCustom.h"
+#include "game/customize/NavigationCustom.h"
 #include "game/customize/PartCharacter.h"
+#include "game/customize/SelectCharacter.h"
+#include "game/customize/SelectCustomCharacter.h"
+#include "game/customize/TabSystem.h"
+#include "game/customize/Tutorial.h"
 #include "game/flow/GameDelegate.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
@@ -127,6 +136,15 @@ void RegisterGameComponents() {
     ClothMeshTable::RegisterLoader();
     engine::ComponentRegistry::Register<CharacterDataConvert>("CharacterDataConvert");
     engine::ComponentRegistry::Register<PartCharacter>("PartCharacter");
+    engine::AssetRegistry::Register<CharacterCloth>("CharacterCloth");
+    engine::ComponentRegistry::Register<CharacterCustomize>("CharacterCustomize");
+    engine::ComponentRegistry::Register<SelectCharacter>("SelectCharacter");
+    engine::ComponentRegistry::Register<SelectCustomCharacter>("SelectCustomCharacter");
+    engine::ComponentRegistry::Register<TabSystem>("TabSystem");
+    engine::ComponentRegistry::Register<ButtonTab>("ButtonTab");
+    engine::ComponentRegistry::Register<NavigationCustom>("NavigationCustom");
+    engine::ComponentRegistry::Register<Tutorial>("Tutorial");
+    engine::ComponentRegistry::Register<GoToCustom>("GoToCustom");
     engine::ComponentRegistry::Register<GameManager>("GameManager");
     engine::ComponentRegistry::Register<Intro>("Intro");
     engine::ComponentRegistry::Register<UIController>("UIController");

@@ -22,6 +22,7 @@
 #include "game/customize/ClothResources.h"
 #include "game/customize/PartCharacter.h"
 #include "kit/KitComponents.h"
+#include "tests/game/customize/CustomizeFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -29,15 +30,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string SourceDir() {
-    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
-std::string Fixture(const std::string& name) {
-    std::ifstream in(SourceDir() + "/tests/game/customize/fixtures/" + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using customizetest::Fixture;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file);
@@ -63,12 +56,7 @@ CharacterClothData Dressed(const std::string& hair) {
 class OutfitFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::RegisterEngineComponents();
-        BramwickKit::RegisterKitComponents();
-        game::RegisterGameComponents();
-        setenv("PLAYHOUSE_DATA", (SourceDir() + "/data").c_str(), 1);
-        engine::Application::ResetForTests();
-        engine::Application::SetDataDir(user.string());
+        customizetest::UseGameData(user);
         CharacterDataConvert::ResetForTests();
         data = engine::Resources::Load<CharacterData>("C/Character/CharacterClothData");
         ASSERT_NE(data, nullptr);
@@ -76,10 +64,7 @@ protected:
         convert = engine::GameObject::Create("Convert")->AddComponent<CharacterDataConvert>();
         convert->dataSO = data;
     }
-    void TearDown() override {
-        unsetenv("PLAYHOUSE_DATA");
-        engine::Application::ResetForTests();
-    }
+    void TearDown() override { customizetest::Forget(); }
     fs::path File() const { return user / CharacterDataConvert::FileName; }
     void Put(const std::string& text) const {
         fs::create_directories(user);
