@@ -34,6 +34,9 @@
 #include "game/customize/ClothMeshTable.h"
 #include "game/customize/OutfitData.h"
 #include "game/customize/GoToCustom.h"
+#include "game/customize/IconGenerator.h"
+#include "game/customize/ItemGriid.h"
+#include "game/customize/ItemUI.h"
 #include "game/customize/NavigationCustom.h"
 #include "game/customize/PartCharacter.h"
 #include "game/customize/SelectCharacter.h"
@@ -145,6 +148,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<NavigationCustom>("NavigationCustom");
     engine::ComponentRegistry::Register<Tutorial>("Tutorial");
     engine::ComponentRegistry::Register<GoToCustom>("GoToCustom");
+    engine::ComponentRegistry::Register<ItemGriid>("ItemGriid");
+    engine::ComponentRegistry::Register<ItemUI>("ItemUI");
+    engine::ComponentRegistry::Register<IconGenerator>("IconGenerator");
     engine::ComponentRegistry::Register<GameManager>("GameManager");
     engine::ComponentRegistry::Register<Intro>("Intro");
     engine::ComponentRegistry::Register<UIController>("UIController");

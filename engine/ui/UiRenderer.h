@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/RenderDevice.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RenderTexture;
+class Texture2D;
 class Transform;
 namespace ui {
 class Text;
@@ -38,7 +40,10 @@ public:
         Color color;
         Vector4 params, params2; ///< for the UI shader
         RenderTexture* texture = nullptr;
+        Texture2D* picture = nullptr; ///< drawn when there is no render texture
         ui::Text* text = nullptr;
+        bool clipped = false; ///< inside a scroll view: drawn only within `clip`
+        Rect clip;            ///< screen pixels
     };
     /// What a frame draws, in order.
     void BuildDrawList(std::vector<Item>& out) const;
@@ -51,7 +56,7 @@ public:
     Stats stats;
 
 private:
-    void Collect(Transform* t, float alpha, std::vector<Item>& out) const;
+    void Collect(Transform* t, float alpha, const Rect* clip, std::vector<Item>& out) const;
     std::vector<Canvas*> canvases;
     std::vector<Item> items;
 };
