@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/customize/IconGenerator.h"
 #include "tests/game/customize/CustomizeFixture.h"
@@ -83,6 +85,28 @@ TEST_F(IconFraming, TheCaptureChildIsTheFirstActiveOneAndNoneWithoutChildren) {
     EXPECT_EQ(generator->TextureName, "Second");
     second->SetActive(false);
     EXPECT_EQ(generator->TryGetActiveCaptureTargetChild(), first->transform()); // none active: the first
+}
+
+TEST_F(IconFraming, SavingAnIconWritesAPictureOfItIntoTheDataFolderUnderAPlainName) {
+    engine::GameObject* model = Model("Hair_Bun", {0.6f, 0.4f, 0.5f}, {});
+    generator->CenterObjectInCaptureBounds();
+    ASSERT_EQ(generator->TextureName, "Hair_Bun");
+    camera->backgroundColor = {1, 1, 1, 1};
+    ASSERT_TRUE(generator->SaveTexture());
+    EXPECT_EQ(generator->TextureName, ""); // one file a name
+    engine::Image picture;
+    std::string error;
+    ASSERT_TRUE(engine::Image::ReadPng((temp.path / "user" / "icons" / "Hair_Bun.png").string(), picture, error)) << error;
+    EXPECT_EQ(picture.width, IconGenerator::IconSize);
+    EXPECT_EQ(picture.height, IconGenerator::IconSize);
+    const engine::Rgba8 middle = picture.Pixel(64, 64), corner = picture.Pixel(2, 2);
+    EXPECT_EQ(corner.r, 255); // the background
+    EXPECT_LT(middle.r + middle.g + middle.b, 3 * 250); // the model, in the middle
+    (void)model;
+
+    generator->TextureName = "../prefs";
+    EXPECT_FALSE(generator->SaveTexture());
+    EXPECT_FALSE(std::filesystem::exists(temp.path / "prefs.png"));
 }
 
 } // namespace
