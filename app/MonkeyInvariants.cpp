@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "game/characters/CaptureCharacter.h"
 #include "game/characters/Character.h"
+#include "game/customize/PartCharacter.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/interaction/InteractableStorable.h"
@@ -104,6 +105,8 @@ std::string MonkeyInvariants::CheckCharacters() {
     // A scene that once had characters keeps all five built-in ones.
     std::map<const engine::Scene*, std::set<CharacterName>> names;
     for (const Character* c : AllOfType<Character>()) {
+        // Dressed-up characters (the dressing screen's, the dock's extra ones) are not the five.
+        if (c->GetComponent<PartCharacter>()) continue;
         names[c->gameObject()->scene()].insert(c->CharacterName);
         scenesWithCharacters.insert(c->gameObject()->scene());
     }
@@ -232,6 +235,8 @@ std::string MonkeyInvariants::CheckReach(float now) {
         r.high = first ? p : Vector3(std::max(r.high.x, p.x), std::max(r.high.y, p.y), std::max(r.high.z, p.z));
     };
     for (const Interactable* i : world.FindObjectsOfType<Interactable>()) {
+        // Switched off, it is on show (the dressing screen's models), not in play.
+        if (!i->enabled()) continue;
         const engine::Scene* scene = i->gameObject()->scene();
         Reach& r = reach[scene];
         if (!r.walled) {

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EnumTable.h"
 #include "engine/core/World.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/StateDump.h"
 #include "game/characters/CaptureCharacter.h"
 #include "game/characters/CaptureCharacterTouch.h"
@@ -25,6 +26,23 @@
 #include "game/ui/NetworkPopupManager.h"
 #include "game/ads/CountdownTimer.h"
 #include "game/ads/TimeBreakUI.h"
+#include "game/customize/ButtonTab.h"
+#include "game/customize/CharacterCloth.h"
+#include "game/customize/CharacterCustomize.h"
+#include "game/customize/CharacterData.h"
+#include "game/customize/CharacterDataConvert.h"
+#include "game/customize/ClothMeshTable.h"
+#include "game/customize/OutfitData.h"
+#include "game/customize/GoToCustom.h"
+#include "game/customize/IconGenerator.h"
+#include "game/customize/ItemGriid.h"
+#include "game/customize/ItemUI.h"
+#include "game/customize/NavigationCustom.h"
+#include "game/customize/PartCharacter.h"
+#include "game/customize/SelectCharacter.h"
+#include "game/customize/SelectCustomCharacter.h"
+#include "game/customize/TabSystem.h"
+#include "game/customize/Tutorial.h"
 #include "game/flow/GameDelegate.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Intro.h"
@@ -158,6 +176,24 @@
 namespace game {
 
 void RegisterGameComponents() {
+    engine::AssetRegistry::Register<CharacterData>("CharacterData");
+    engine::AssetRegistry::Register<OutfitData>("OutfitData");
+    engine::AssetRegistry::Register<ClothMeshTable>("ClothMeshTable");
+    ClothMeshTable::RegisterLoader();
+    engine::ComponentRegistry::Register<CharacterDataConvert>("CharacterDataConvert");
+    engine::ComponentRegistry::Register<PartCharacter>("PartCharacter");
+    engine::AssetRegistry::Register<CharacterCloth>("CharacterCloth");
+    engine::ComponentRegistry::Register<CharacterCustomize>("CharacterCustomize");
+    engine::ComponentRegistry::Register<SelectCharacter>("SelectCharacter");
+    engine::ComponentRegistry::Register<SelectCustomCharacter>("SelectCustomCharacter");
+    engine::ComponentRegistry::Register<TabSystem>("TabSystem");
+    engine::ComponentRegistry::Register<ButtonTab>("ButtonTab");
+    engine::ComponentRegistry::Register<NavigationCustom>("NavigationCustom");
+    engine::ComponentRegistry::Register<Tutorial>("Tutorial");
+    engine::ComponentRegistry::Register<GoToCustom>("GoToCustom");
+    engine::ComponentRegistry::Register<ItemGriid>("ItemGriid");
+    engine::ComponentRegistry::Register<ItemUI>("ItemUI");
+    engine::ComponentRegistry::Register<IconGenerator>("IconGenerator");
     engine::ComponentRegistry::Register<GameManager>("GameManager");
     engine::ComponentRegistry::Register<Intro>("Intro");
     engine::ComponentRegistry::Register<UIController>("UIController");

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -84,7 +85,8 @@ void EventSystem::RemoveGraphic(Graphic* g) { std::erase(graphics, g); }
 void EventSystem::RaycastAll(const Vector2& screen, std::vector<RaycastResult>& results) {
     results.clear();
     for (Graphic* g : graphics) {
-        if (!g->raycastTarget || !g->ContainsScreenPoint(screen) || !CanvasGroup::BlocksRaycasts(g->gameObject()))
+        if (!g->raycastTarget || !g->ContainsScreenPoint(screen) || !CanvasGroup::BlocksRaycasts(g->gameObject()) ||
+            !ui::ScrollRect::ShowsPoint(g->gameObject(), screen))
             continue;
         Canvas* canvas = g->canvas();
         RaycastResult r;

@@ -65,4 +65,39 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     return true;
 }
 
+std::optional<std::string> AtomicFile::ReadWhole(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path, std::error_code& error) {
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = path;
+        candidate += ".corrupt-" + std::to_string(n);
+        if (std::filesystem::exists(candidate, error) || error) {
+            if (error) return std::nullopt;
+            continue;
+        }
+        std::filesystem::rename(path, candidate, error);
+        if (error) return std::nullopt;
+        return candidate;
+    }
+}
+
 } // namespace engine

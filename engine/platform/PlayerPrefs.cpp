@@ -1,8 +1,5 @@
 #include "engine/platform/PlayerPrefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -66,48 +63,17 @@ std::string ReadValues(const json& doc, std::map<std::string, Value, std::less<>
     return "";
 }
 
-std::optional<std::string> ReadWhole(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
-
-fs::path FreeCorruptName(const fs::path& file) {
-    for (int n = 1;; ++n) {
-        fs::path candidate = file;
-        candidate += ".corrupt-" + std::to_string(n);
-        std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec) return candidate;
-    }
-}
-
 /// Keeps the bad file beside the good one for a person to look at.
 bool MoveAside(const fs::path& file, std::string_view reason) {
-    const fs::path aside = FreeCorruptName(file);
     std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
+    const std::optional<fs::path> aside = AtomicFile::MoveAside(file, ec);
+    if (!aside) {
         Debug::LogError("PlayerPrefs: " + file.string() + " is unreadable (" + std::string(reason) +
                         ") and could not be moved aside: " + ec.message());
         return false;
     }
     Debug::LogWarning("PlayerPrefs: " + file.string() + " is unreadable (" + std::string(reason) + "); moved to " +
-                      aside.string() + ", using defaults");
+                      aside->string() + ", using defaults");
     return true;
 }
 
@@ -118,7 +84,7 @@ void Load(Store& store, const fs::path& file) {
 
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
-    const std::optional<std::string> text = ReadWhole(file);
+    const std::optional<std::string> text = AtomicFile::ReadWhole(file);
     if (!text) {
         Debug::LogWarning("PlayerPrefs: cannot read " + file.string() + " (" + std::strerror(errno) +
                           "), using defaults");

@@ -86,6 +86,7 @@ struct GLRenderDevice::State {
     unsigned lightingGeneration = 1;
     const GLTarget* passTarget = nullptr;
     Viewport defaultViewport;
+    Viewport passViewport; ///< of the current pass: scissored draws are clipped inside it
     GLuint boundProgram = 0;
 };
 
@@ -440,6 +441,7 @@ void GLRenderDevice::BeginPass(RenderTargetHandle target, const Viewport& viewpo
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    gl->passViewport = viewport;
     // Clears stay inside the camera's viewport.
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -541,6 +543,18 @@ void GLRenderDevice::Draw(const DrawCall& call) {
         glPolygonOffset(2.5f, 8.0f);
     } else {
         glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    {
+        const Viewport& vp = gl->passViewport;
+        if (st.clip) {
+            const int x0 = std::max(vp.x, vp.x + st.clipX), y0 = std::max(vp.y, vp.y + st.clipY);
+            const int x1 = std::min(vp.x + vp.width, vp.x + st.clipX + st.clipWidth);
+            const int y1 = std::min(vp.y + vp.height, vp.y + st.clipY + st.clipHeight);
+            if (x1 <= x0 || y1 <= y0) return; // wholly clipped away
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glScissor(vp.x, vp.y, vp.width, vp.height);
+        }
     }
     // Our meshes wind clockwise as seen from outside (left-handed world, Cross(b - a, c - a) outwards).
     glFrontFace(st.mirrored ? GL_CCW : GL_CW);

@@ -13,6 +13,8 @@ class MeshAsset : public Object {
 public:
     explicit MeshAsset(std::shared_ptr<const Mesh> value) : shared(std::move(value)) { SetName(shared->name()); }
     const Mesh* mesh() const { return shared.get(); }
+    /// The same mesh for another asset that names it differently.
+    const std::shared_ptr<const Mesh>& sharedMesh() const { return shared; }
 
 private:
     std::shared_ptr<const Mesh> shared;

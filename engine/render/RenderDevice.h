@@ -86,6 +86,8 @@ struct DrawState {
     CullMode cull = CullMode::Back;
     bool mirrored = false; ///< negative scale turns the winding around
     bool depthBias = false; ///< pushed back a little, as a shadow caster is, against self-shadowing
+    bool clip = false;      ///< draws only inside clipRect (pixels of the pass's viewport, from its bottom-left)
+    int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
 };
 
 struct DrawCall {

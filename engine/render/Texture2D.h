@@ -2,34 +2,41 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 
-/// A picture held in memory (decoded from a PNG) that UI images can show.
-/// Uploaded to a device on first draw and freed with the texture.
-class Texture2D {
+/// A picture kept in memory (RGBA8), such as one read back from a render
+/// texture, and drawn by whatever device draws it: the device's copy is made
+/// on first use there (again on another device) and freed with the texture.
+class Texture2D : public Object {
 public:
-    Texture2D(std::string textureName, Image pixels) : name(std::move(textureName)), image(std::move(pixels)) {}
-    ~Texture2D();
-    Texture2D(const Texture2D&) = delete;
-    Texture2D& operator=(const Texture2D&) = delete;
+    explicit Texture2D(Image picture, std::string pictureName = {})
+        : pixels(std::move(picture)), label(std::move(pictureName)) {}
+    ~Texture2D() override;
 
-    const std::string name;
-    const Image image;
-    int width() const { return image.width; }
-    int height() const { return image.height; }
+    int width() const { return pixels.width; }
+    int height() const { return pixels.height; }
+    /// Top row first, as a PNG file holds it.
+    const Image& image() const { return pixels; }
+    /// What the picture was made from, for log lines (may be empty).
+    const std::string& name() const { return label; }
 
-    /// None (logged once) when the device cannot take it.
-    TextureHandle TextureOn(const std::shared_ptr<RenderDevice>& device);
+    /// The copy on `device`, oriented as a render target's so the same
+    /// sampling draws both the right way up.
+    TextureHandle HandleOn(const std::shared_ptr<RenderDevice>& device, std::string& error);
 
 private:
+    void Release();
+    Image pixels;
+    std::string label;
     std::weak_ptr<RenderDevice> owner;
-    TextureHandle texture;
-    bool failed = false;
+    TextureHandle handle;
 };
 
+/// A picture shared by the things that show it (a catalogue's icons).
 using Texture2DPtr = std::shared_ptr<Texture2D>;
 
 } // namespace engine

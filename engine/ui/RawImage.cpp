@@ -7,6 +7,7 @@ namespace engine::ui {
 void RawImage::Fields(FieldTable<RawImage>& t) {
     t.Inherit<Graphic>();
     t.Field("texture", &RawImage::texture);
+    t.State("picture", &RawImage::picture);
     t.Field("uvRect", &RawImage::uvRect);
 }
 

@@ -7,15 +7,16 @@
 
 namespace engine::ui {
 
-/// A texture (a camera's render texture, or a picture set by code) tinted by
-/// `color` over its rectangle; without either a plain rectangle of the colour.
+/// A texture (a camera's render texture, or a picture in memory set by code)
+/// tinted by `color` over its rectangle; without either a plain rectangle of
+/// the colour. The render texture wins when both are set.
 class RawImage : public Graphic {
 public:
     static void Fields(FieldTable<RawImage>& t);
 
     Ref<RenderTexture> texture;
+    Ref<Texture2D> picture; ///< set by code (an icon made at run time)
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f}; ///< the part of the texture shown
-    Texture2DPtr picture;                 ///< shown when there is no `texture`; set by code, not by scenes
 };
 
 } // namespace engine::ui

@@ -29,6 +29,22 @@ void ScrollRect::Fields(FieldTable<ScrollRect>& t) {
     t.State("isDragging", &ScrollRect::dragging);
 }
 
+Rect ScrollRect::ViewRectOnScreen() const {
+    const RectTransform* view = View();
+    if (!view) return {};
+    const Bounds b = WorldBounds(*view);
+    return {b.min[0], b.min[1], b.max[0] - b.min[0], b.max[1] - b.min[1]};
+}
+
+bool ScrollRect::ShowsPoint(const GameObject* object, const Vector2& screen) {
+    // The object's own scroll view does not clip it: only its content.
+    for (const Transform* t = object ? object->transform()->parent() : nullptr; t; t = t->parent())
+        for (const auto& c : t->gameObject()->components())
+            if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get()); scroll && scroll->isActiveAndEnabled())
+                if (!scroll->ViewRectOnScreen().Contains(screen)) return false;
+    return true;
+}
+
 RectTransform* ScrollRect::View() const {
     return viewport ? viewport.get() : dynamic_cast<RectTransform*>(transform());
 }

@@ -7,6 +7,7 @@
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
 #include "engine/input/EventHandlers.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -45,6 +46,11 @@ public:
     Vector2 normalizedPosition() const;
     void SetNormalizedPosition(Vector2 n);
     Vector2 velocity() const { return speed; }
+    /// The viewport's rectangle on the screen: what is drawn of the content.
+    Rect ViewRectOnScreen() const;
+    /// False when a scroll view above `object` hides `screen` (a point of the
+    /// content scrolled out of its viewport), so a tap there reaches nothing.
+    static bool ShowsPoint(const GameObject* object, const Vector2& screen);
     bool isDragging() const { return dragging; }
 
     void Update() override;

@@ -10,12 +10,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShader.h"
 
@@ -60,11 +62,11 @@ void UiRenderer::BuildDrawList(std::vector<Item>& out) const {
     for (Canvas* c : roots) {
         // Groups above the canvas count too.
         const Transform* parent = c->transform()->parent();
-        Collect(c->transform(), parent ? CanvasGroup::AlphaOf(parent->gameObject()) : 1.0f, out);
+        Collect(c->transform(), parent ? CanvasGroup::AlphaOf(parent->gameObject()) : 1.0f, nullptr, out);
     }
 }
 
-void UiRenderer::Collect(Transform* t, float alpha, std::vector<Item>& out) const {
+void UiRenderer::Collect(Transform* t, float alpha, const Rect* clip, std::vector<Item>& out) const {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     for (const auto& c : go->components())
@@ -76,6 +78,10 @@ void UiRenderer::Collect(Transform* t, float alpha, std::vector<Item>& out) cons
             auto* graphic = dynamic_cast<Graphic*>(c.get());
             if (!graphic || !graphic->isActiveAndEnabled()) continue;
             Item item;
+            if (clip) {
+                item.clipped = true;
+                item.clip = *clip;
+            }
             item.color = graphic->color * graphic->tint;
             item.color.a *= alpha;
             if (item.color.a <= 0.0f) continue;
@@ -99,12 +105,10 @@ void UiRenderer::Collect(Transform* t, float alpha, std::vector<Item>& out) cons
                 item.params = PixelSize(*rt, r);
                 item.texture = raw->texture.get();
                 item.picture = item.texture ? nullptr : raw->picture.get();
-                item.kind = item.texture ? Item::Kind::Texture : item.picture ? Item::Kind::Picture : Item::Kind::Shape;
-                item.params.x = item.texture || item.picture ? ModeTexture : ModeShape;
+                const bool textured = item.texture || item.picture;
+                item.kind = textured ? Item::Kind::Texture : Item::Kind::Shape;
+                item.params.x = textured ? ModeTexture : ModeShape;
                 item.params2 = {raw->uvRect.x, raw->uvRect.y, raw->uvRect.width, raw->uvRect.height};
-                // A picture's rows come top first, a render target's bottom first.
-                if (item.picture) item.params2 = {raw->uvRect.x, raw->uvRect.y + raw->uvRect.height,
-                                                  raw->uvRect.width, -raw->uvRect.height};
             } else if (auto* text = dynamic_cast<ui::Text*>(graphic)) {
                 if (text->text.empty()) continue;
                 item.kind = Item::Kind::Text;
@@ -117,7 +121,18 @@ void UiRenderer::Collect(Transform* t, float alpha, std::vector<Item>& out) cons
             out.push_back(item);
         }
     }
-    for (Transform* child : t->children()) Collect(child, alpha, out);
+    // A scroll view shows its content only inside its viewport (and any view around it).
+    Rect inner;
+    for (const auto& c : go->components())
+        if (auto* scroll = dynamic_cast<const ui::ScrollRect*>(c.get()); scroll && scroll->isActiveAndEnabled()) {
+            const Rect view = scroll->ViewRectOnScreen();
+            const float x0 = clip ? std::max(view.x, clip->x) : view.x, y0 = clip ? std::max(view.y, clip->y) : view.y;
+            const float x1 = clip ? std::min(view.xMax(), clip->xMax()) : view.xMax();
+            const float y1 = clip ? std::min(view.yMax(), clip->yMax()) : view.yMax();
+            inner = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            clip = &inner;
+        }
+    for (Transform* child : t->children()) Collect(child, alpha, clip, out);
 }
 
 void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewport& screen) {
@@ -144,14 +159,23 @@ void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewpor
         call.params2 = item.params2;
         call.mesh = quad;
         call.texture = {};
+        call.state.clip = item.clipped;
+        if (item.clipped) {
+            call.state.clipX = static_cast<int>(std::floor(item.clip.x));
+            call.state.clipY = static_cast<int>(std::floor(item.clip.y));
+            call.state.clipWidth = static_cast<int>(std::ceil(item.clip.xMax())) - call.state.clipX;
+            call.state.clipHeight = static_cast<int>(std::ceil(item.clip.yMax())) - call.state.clipY;
+        }
         if (item.kind == Item::Kind::Texture) {
             std::string error;
-            const RenderTargetHandle target = item.texture->TargetOn(device, error);
-            if (!target) continue;
-            call.texture = RenderDevice::TextureOf(target);
-        } else if (item.kind == Item::Kind::Picture) {
-            call.texture = item.picture->TextureOn(device);
-            if (!call.texture) continue;
+            if (item.picture) {
+                call.texture = item.picture->HandleOn(device, error);
+                if (!call.texture) continue;
+            } else {
+                const RenderTargetHandle target = item.texture->TargetOn(device, error);
+                if (!target) continue;
+                call.texture = RenderDevice::TextureOf(target);
+            }
         } else if (item.kind == Item::Kind::Text) {
             Font* font = Font::Default();
             if (!font) continue;

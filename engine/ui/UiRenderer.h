@@ -5,6 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/RenderDevice.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RenderTexture;
+class Texture2D;
 class Transform;
 namespace ui {
 class Text;
@@ -34,13 +36,15 @@ public:
     void Remove(Canvas* canvas);
 
     struct Item {
-        enum class Kind { Shape, Texture, Picture, Text } kind = Kind::Shape;
+        enum class Kind { Shape, Texture, Text } kind = Kind::Shape;
         Matrix4x4 model = Matrix4x4::identity(); ///< the unit quad (or the text's quads) onto the screen
         Color color;
         Vector4 params, params2; ///< for the UI shader
         RenderTexture* texture = nullptr;
-        Texture2D* picture = nullptr;
+        Texture2D* picture = nullptr; ///< drawn when there is no render texture
         ui::Text* text = nullptr;
+        bool clipped = false; ///< inside a scroll view: drawn only within `clip`
+        Rect clip;            ///< screen pixels
     };
     /// What a frame draws, in order.
     void BuildDrawList(std::vector<Item>& out) const;
@@ -53,7 +57,7 @@ public:
     Stats stats;
 
 private:
-    void Collect(Transform* t, float alpha, std::vector<Item>& out) const;
+    void Collect(Transform* t, float alpha, const Rect* clip, std::vector<Item>& out) const;
     std::vector<Canvas*> canvases;
     std::vector<Item> items;
 };

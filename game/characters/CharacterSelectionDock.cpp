@@ -7,11 +7,15 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterPose.h"
 #include "game/characters/CharacterSelectionButton.h"
 #include "game/characters/CharacterSelectionDockSlider.h"
+#include "game/customize/CharacterData.h"
+#include "game/customize/PartCharacter.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/props/EffectsController.h"
@@ -177,9 +181,44 @@ void CharacterSelectionDock::SetArrows() {
 }
 
 void CharacterSelectionDock::SpawnButton() {
-    // Saved outfits ("C/Character/CharacterClothData") are not stored by the
-    // game yet, so there are no customized characters to give buttons; the
-    // built-in row is still numbered and laid out here.
+    auto* data = engine::Resources::Load<CharacterData>(CustomCharacterData);
+    auto* characterTemplate = engine::Resources::Load<engine::GameObject>(CustomCharacterTemplate);
+    if (data && buttonTemplate && charactersGroup && characterTemplate) {
+        for (const CharacterClothData& slot : data->characterCloths) {
+            if (!slot.m_hasData) continue;
+            engine::GameObject* buttonObject = engine::Instantiate(buttonTemplate.get(), charactersGroup.get());
+            buttonObject->SetName("ButtonCustom" + std::to_string(slot.m_index));
+            buttonObject->SetActive(true);
+            auto* button = buttonObject->GetComponent<CharacterSelectionButton>();
+            if (!button || !button->view) {
+                engine::Debug::LogError("CharacterSelectionDock: buttonTemplate has no CharacterSelectionButton with a View");
+                engine::Object::Destroy(buttonObject);
+                break;
+            }
+            engine::GameObject* characterObject = engine::Instantiate(characterTemplate, button->view.get());
+            characterObject->SetName("Custom" + std::to_string(slot.m_index));
+            auto* character = characterObject->GetComponent<Character>();
+            if (!character) {
+                engine::Debug::LogError("CharacterSelectionDock: C/Character/CustomCharacter has no Character");
+                engine::Object::Destroy(buttonObject);
+                break;
+            }
+            if (auto* parts = characterObject->GetComponent<PartCharacter>())
+                parts->WearCloth(slot.m_hairMesh, slot.m_hairMaterial, slot.m_shirtMesh, slot.m_sleeveL, slot.m_sleeveR,
+                                 slot.m_shirtMaterial, slot.m_isDress, slot.m_shortMesh, slot.m_shortMaterial);
+            button->originalCharacter = character;
+            character->selectionButton = button;
+            if (CharacterPose* pose = character->CharacterPose()) pose->ShowEyesNormal();
+            CharacterSelectionDock* dock = this;
+            if (SceneController* scene = SceneController::instance())
+                if (scene->CharacterSelection) dock = scene->CharacterSelection.get();
+            dock->AddCharacterToDock(character, +1);
+            character->SetCharacterInSelectionBar();
+        }
+    } else if (!data || !characterTemplate) {
+        engine::Debug::LogWarning("CharacterSelectionDock: no saved outfits or no custom character template; "
+                                  "no buttons for customized characters");
+    }
     for (size_t i = 0; i < activeButtons.size(); ++i) activeButtons[i]->positionInDock = static_cast<std::int32_t>(i);
     ReorderButtons(0, true);
 }

@@ -29,6 +29,8 @@ public:
     static constexpr float PullPixels = 100.0f;      ///< finger rise above its press that pulls the character out
     static constexpr float CancelPullDistance = 1.1f; ///< sideways finger travel that makes the gesture a scroll
     static constexpr float AnchorDepth = 5.5f;       ///< distance of the strip in front of the camera
+    static constexpr const char* CustomCharacterData = "C/Character/CharacterClothData";
+    static constexpr const char* CustomCharacterTemplate = "C/Character/CustomCharacter";
 
     engine::Ref<engine::Transform> charactersGroup; ///< parent of every button; scrolling moves its local x
     engine::Ref<CharacterSelectionDockSlider> slider;

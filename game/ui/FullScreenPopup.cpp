@@ -44,9 +44,9 @@ void FullScreenPopup::Fill() {
     services::AdBundleLoader* loader = Loader();
     fullScreenAd = loader->GetFullScreenAd();
     if (fullScreenAd.adName.empty()) return;
-    if (image) image->picture = fullScreenAd.adSprite;
+    if (image) image->picture = fullScreenAd.adSprite.get();
     const services::MoreAppsUnit unit = loader->GetMoreAppsUnit(fullScreenAd.appId);
-    if (icon) icon->picture = unit.icon;
+    if (icon) icon->picture = unit.icon.get();
     std::string title, subtitle;
     if (MoreAppsTexts(unit, title, subtitle)) {
         if (titleLabel) titleLabel->text = title;

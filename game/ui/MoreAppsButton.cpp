@@ -69,7 +69,7 @@ engine::Routine MoreAppsButton::Appear() {
     if (moreAppsButtonCanvas) moreAppsButtonCanvas->SetEnabled(true);
     if (!isAdLoaded) {
         if (const services::MoreAppsUnit* unit = manager->adBundleLoader->GetMoreAppsUnitForButton()) moreAppsUnit = *unit;
-        if (iconImage) iconImage->picture = moreAppsUnit.icon;
+        if (iconImage) iconImage->picture = moreAppsUnit.icon.get();
         isAdLoaded = true;
     }
     if (moreAppsButtonGroup) {

@@ -53,7 +53,7 @@ void MoreAppsPopup::Fill() {
         tile->SetActive(true);
         ++shown;
         ad->Id = unit.id;
-        if (ad->icon) ad->icon->picture = unit.icon;
+        if (ad->icon) ad->icon->picture = unit.icon.get();
         std::string title, subtitle;
         if (MoreAppsTexts(unit, title, subtitle)) {
             if (ad->title) ad->title->text = title;

@@ -54,7 +54,7 @@ engine::Texture2DPtr Picture(const json& entry, const char* key, const std::map<
         problems.push_back(who + ": picture \"" + name + "\" does not decode (" + error + ")");
         return nullptr;
     }
-    return std::make_shared<engine::Texture2D>(name, std::move(image));
+    return std::make_shared<engine::Texture2D>(std::move(image), name);
 }
 
 } // namespace

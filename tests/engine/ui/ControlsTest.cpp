@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/StartCalls.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRenderer.h"
 
 using namespace engine;
 
@@ -324,14 +325,38 @@ TEST_F(ScrollControl, ADragMovesTheContentAndCancelsTheButtonsPress) {
     scroll->inertia = false;
     int clicks = 0;
     button->onClick.Subscribe(nullptr, [&] { ++clicks; });
-    Drag({960, 540}, {760, 540});
-    EXPECT_NEAR(ContentLeft(), 760.0f - 200.0f, 0.5f);
-    EXPECT_NEAR(scroll->normalizedPosition().x, 200.0f / 600.0f, 1e-3f);
-    Drag({660, 540}, {610, 540}); // pressed on the button (moved to 660), then dragged
+    Drag({960, 540}, {910, 540});
+    EXPECT_NEAR(ContentLeft(), 760.0f - 50.0f, 0.5f);
+    EXPECT_NEAR(scroll->normalizedPosition().x, 50.0f / 600.0f, 1e-3f);
+    Drag({830, 540}, {800, 540}); // pressed on the button (moved to 810), then dragged
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->isPressed());
-    Tap({610, 540}); // where the content took it
+    Tap({800, 540}); // where the content took it, still inside the view
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollControl, ContentScrolledOutOfTheViewIsClippedToItAndTakesNoTap) {
+    scroll->inertia = false;
+    int clicks = 0;
+    button->onClick.Subscribe(nullptr, [&] { ++clicks; });
+    Drag({960, 540}, {760, 540}); // the button goes to 660, left of the view (760 to 1160)
+    Tap({660, 540});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(ui::ScrollRect::ShowsPoint(button->gameObject(), {660, 540}));
+    EXPECT_TRUE(ui::ScrollRect::ShowsPoint(button->gameObject(), {800, 540}));
+
+    std::vector<UiRenderer::Item> items;
+    UiRenderer::Current().BuildDrawList(items);
+    int clipped = 0;
+    for (const auto& item : items) {
+        if (!item.clipped) continue;
+        ++clipped;
+        EXPECT_NEAR(item.clip.x, 760.0f, 0.5f);
+        EXPECT_NEAR(item.clip.y, 390.0f, 0.5f);
+        EXPECT_NEAR(item.clip.width, 400.0f, 0.5f);
+        EXPECT_NEAR(item.clip.height, 300.0f, 0.5f);
+    }
+    EXPECT_EQ(clipped, 1); // the button's image; the view's own is not clipped
 }
 
 TEST_F(ScrollControl, ClampedContentNeverUncoversAnEdge) {
