@@ -85,6 +85,15 @@ struct Body {
     Body* solid() { return follow ? follow : this; }
 };
 
+// How near a moving body's swept bounds must come to a sleeper to wake it.
+constexpr float WakeMargin = 0.05f;
+
+// Exact on purpose: any write by the game counts, and what physics wrote
+// itself reads back bit for bit.
+inline bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& sp, const Quaternion& sq) {
+    return p.x == sp.x && p.y == sp.y && p.z == sp.z && q.x == sq.x && q.y == sq.y && q.z == sq.z && q.w == sq.w;
+}
+
 inline Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
 /// Lets a batch of bodies leave without Bullet's scan of every pair per body.
@@ -199,7 +208,7 @@ public:
     bool Accepts(const Body& b, std::uint32_t mask) const;
 
 private:
-    // Bodies (PhysicsWorld.cpp)
+    // Bodies (PhysicsWorldBodies.cpp)
     Body* NewBody();
     void DeleteBody(Body* b);
     Rigidbody* OwnerOf(const Collider* c) const;
@@ -216,13 +225,13 @@ private:
     void ListActive(Body& b, bool on);
     void ListResting(Body& b, bool on);
 
-    // Sleeping
+    // Sleeping (PhysicsWorldSleep.cpp)
     void Park(std::vector<Body*>& sleepers);
     void Unpark(Body& b);
     void WakeNear(const btVector3& min, const btVector3& max, const Body* except);
     void ProcessWakeQueue();
 
-    // Per step
+    // Per step (PhysicsWorldStep.cpp)
     void SyncMoving(Body& b);
     void CheckResting(std::size_t budget);
     void CheckRestingBody(Body& b);
