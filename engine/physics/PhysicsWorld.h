@@ -78,6 +78,8 @@ struct Body {
     int ownSlot = -1;    // in PhysicsWorld::bodies
     std::vector<PairRec> frozen; // its pairs while parked
 
+    int stillSteps = 0;              // kinematic: steps the game left it alone
+    std::uint64_t seenChange = 0;    // kinematic: Transform::changeCount() at its last look
     btVector3 stepVelocity{0, 0, 0}; // before the last step, for impact speeds
     bool hasMove = false; // MovePosition / MoveRotation for the next step
     btTransform move;
@@ -222,6 +224,12 @@ private:
     void AddToWorld(Body& b);
     void RemoveFromWorld(Body& b);
     void RemoveBatch(std::span<Body*> bodies);
+    void StartAwake(Body& b);
+    /// A kinematic body and its riders at rest in Bullet: no bounds update and
+    /// no narrow phase against what rests too; what moves still meets them.
+    void SetResting(Body& s, bool rest);
+    /// Wakes the resting kinematic bodies whose bounds meet these.
+    void StirNear(const btVector3& min, const btVector3& max);
     void ListActive(Body& b, bool on);
     void ListResting(Body& b, bool on);
 

@@ -208,7 +208,7 @@ void PhysicsWorld::Build(Body& b) {
     if (b.kind == Body::Kind::Kinematic) {
         flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
         b.object->setCollisionFlags(flags);
-        b.object->setActivationState(DISABLE_DEACTIVATION);
+        StartAwake(b);
     } else {
         b.object->setCollisionFlags(flags);
     }
@@ -280,8 +280,49 @@ void PhysicsWorld::AddToWorld(Body& b) {
     if (b.inWorld) return;
     world->addRigidBody(b.object.get());
     b.inWorld = true;
-    if (b.kind == Body::Kind::Kinematic) b.object->setActivationState(DISABLE_DEACTIVATION);
+    StartAwake(b);
     if (b.rb && !b.follow) ListActive(b, true);
+}
+
+void PhysicsWorld::StartAwake(Body& b) {
+    if (b.kind != Body::Kind::Kinematic) return;
+    // Riders of a dynamic body live, sleep and park with it.
+    if (b.follow && b.follow->kind == Body::Kind::Dynamic) {
+        b.object->forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    // Only SyncMoving puts these to rest, never Bullet's own timer.
+    b.object->setSleepingThresholds(0.0f, 0.0f);
+    if (b.follow) SetResting(*b.follow, false); // rests again with all its riders
+    else SetResting(b, false);
+}
+
+void PhysicsWorld::SetResting(Body& s, bool rest) {
+    s.stillSteps = 0;
+    auto set = [rest](Body& x) {
+        if (!x.object) return;
+        x.object->forceActivationState(rest ? ISLAND_SLEEPING : ACTIVE_TAG);
+        x.object->setDeactivationTime(0.0f);
+    };
+    set(s);
+    for (Body* r : s.riders) set(*r);
+}
+
+void PhysicsWorld::StirNear(const btVector3& min, const btVector3& max) {
+    struct Stir : btBroadphaseAabbCallback {
+        PhysicsWorld* physics = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            Body* s = b ? b->solid() : nullptr;
+            if (s && s->kind == Body::Kind::Kinematic && s->object &&
+                s->object->getActivationState() == ISLAND_SLEEPING)
+                physics->SetResting(*s, false);
+            return true;
+        }
+    } stir;
+    stir.physics = this;
+    const btVector3 m(WakeMargin, WakeMargin, WakeMargin);
+    broadphase->aabbTest(min - m, max + m, stir);
 }
 
 void PhysicsWorld::RemoveFromWorld(Body& b) {
@@ -358,6 +399,10 @@ void PhysicsWorld::Attach(Collider* c) {
     Build(*b);
     AddToWorld(*b);
     ListResting(*b, true);
+    // A resting kinematic trigger it overlaps meets it on the next step.
+    btVector3 mn, mx;
+    b->object->getCollisionShape()->getAabb(b->object->getWorldTransform(), mn, mx);
+    StirNear(mn, mx);
 }
 
 void PhysicsWorld::Detach(Collider* c) {
@@ -479,6 +524,7 @@ void PhysicsWorld::Rebuild(Body& b) {
 void PhysicsWorld::Wake(Body& b) {
     Body& s = *b.solid();
     if (s.parked) Unpark(s);
+    else if (s.kind == Body::Kind::Kinematic && s.inWorld) SetResting(s, false);
     else if (s.inWorld) s.object->activate(true);
 }
 
@@ -502,6 +548,7 @@ void PhysicsWorld::Teleport(Body& b, const Vector3& position, const Quaternion& 
     b.seenPos = b.tf->position();
     b.seenRot = b.tf->rotation();
     b.object->activate(true);
+    b.stillSteps = 0;
     PlaceRiders(b);
 }
 

@@ -99,6 +99,7 @@ void PhysicsWorld::ProcessWakeQueue() {
 }
 
 void PhysicsWorld::WakeNear(const btVector3& min, const btVector3& max, const Body* except) {
+    StirNear(min, max);
     if (parkedTree.empty()) return;
     struct Collect : btDbvt::ICollide {
         std::vector<Body*>* out = nullptr;

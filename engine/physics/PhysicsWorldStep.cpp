@@ -15,6 +15,9 @@ namespace {
 // Resting and static bodies whose transforms are compared per step; the
 // rest wait their turn (Physics::SyncTransforms checks all at once).
 constexpr std::size_t RestingChecksPerStep = 32;
+// A kinematic body left alone this many steps rests: one whole still step
+// first, so Bullet has taken its speed down to zero.
+constexpr int StillStepsToRest = 2;
 } // namespace
 
 // Per step -------------------------------------------------------------------------
@@ -24,12 +27,19 @@ void PhysicsWorld::PlaceRiders(Body& b) {
     const btTransform& pose = b.object->getWorldTransform();
     for (Body* r : b.riders) {
         r->object->setWorldTransform(pose * r->offset);
+        r->object->activate(true); // its bounds follow on this step
     }
 }
 
 void PhysicsWorld::SyncMoving(Body& b) {
     const int layer = b.tf->gameObject()->layer();
-    if (layer != b.layer) {
+    const bool kinematic = b.kind == Body::Kind::Kinematic;
+    const bool atRest = kinematic && b.object->getActivationState() == ISLAND_SLEEPING;
+    // A resting kinematic body costs a walk up its parents until the game
+    // touches one of them.
+    if (atRest && !b.hasMove && layer == b.layer && !b.tf->ChangedSince(b.seenChange)) return;
+    const bool relayered = layer != b.layer;
+    if (relayered) {
         b.layer = layer;
         world->refreshBroadphaseProxy(b.object.get());
         for (Body* r : b.riders) {
@@ -64,6 +74,15 @@ void PhysicsWorld::SyncMoving(Body& b) {
             b.seenPos = p;
             b.seenRot = q;
             moved = true;
+        }
+    }
+    if (kinematic) {
+        b.seenChange = Transform::changeCount();
+        if (moved || relayered) {
+            if (atRest) SetResting(b, false);
+            b.stillSteps = 0;
+        } else if (!atRest && ++b.stillSteps >= StillStepsToRest) {
+            SetResting(b, true);
         }
     }
     if (moved) PlaceRiders(b);
