@@ -287,7 +287,15 @@ private:
         bool close = false;
     };
     std::vector<Touch> touches;
-    std::vector<Touch> touchScratch;
+    /// One contact point of a step, small to sort: the pair's touch is made once.
+    struct TouchPoint {
+        PairRec rec;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        ContactPoint contact;
+        bool close = false;
+    };
+    std::vector<TouchPoint> touchScratch;
     std::vector<PairRec> pairScratch;
     std::vector<PendingEvent> events;
     std::vector<Body*> sleepers;
