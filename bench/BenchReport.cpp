@@ -90,12 +90,18 @@ std::optional<nlohmann::ordered_json> ParseResultLine(std::string_view line) {
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = [] {
         std::vector<Target> t;
+        // The frame grows with what moves, not with what exists: four and
+        // sixteen times the props, with the same one thing moving, may cost
+        // at most twice the frame, and twice its physics.
         t.push_back({.what = "play scene frame, median", .result = "play_scene_1x", .field = "median_us",
-                     .limit = 300, .unit = "us"});
-        t.push_back({.what = "play scene 4x props vs 1x", .result = "play_scene_4x", .field = "median_us",
-                     .limit = 4, .unit = "x", .per = "play_scene_1x"});
-        t.push_back({.what = "play scene 16x props vs 1x", .result = "play_scene_16x", .field = "median_us",
-                     .limit = 16, .unit = "x", .per = "play_scene_1x"});
+                     .limit = 20, .unit = "us"});
+        for (const char* copies : {"play_scene_4x", "play_scene_16x"}) {
+            const std::string name = std::string(copies).substr(11);
+            t.push_back({.what = "play scene " + name + " props vs 1x", .result = copies, .field = "median_us",
+                         .limit = 2, .unit = "x", .per = "play_scene_1x"});
+            t.push_back({.what = "play scene " + name + " physics vs 1x", .result = copies,
+                         .field = "physics_median_us", .limit = 2, .unit = "x", .per = "play_scene_1x"});
+        }
         for (long long n : {150, 600, 2400})
             t.push_back({.what = "house N=" + std::to_string(n) + ", median", .result = "house", .n = n,
                          .field = "median_us", .limit = 10, .unit = "us"});

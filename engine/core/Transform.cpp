@@ -33,12 +33,14 @@ Vector3 Transform::position() const { return parentTf ? parentTf->TransformPoint
 
 void Transform::SetPosition(const Vector3& value) {
     localPos = parentTf ? parentTf->InverseTransformPoint(value) : value;
+    Touch();
 }
 
 Quaternion Transform::rotation() const { return parentTf ? parentTf->rotation() * localRot : localRot; }
 
 void Transform::SetRotation(const Quaternion& value) {
     localRot = (parentTf ? Quaternion::Inverse(parentTf->rotation()) * value : value).normalized();
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +20,25 @@ public:
     Transform() = default;
 
     Vector3 localPosition() const { return localPos; }
-    void SetLocalPosition(const Vector3& value) { localPos = value; }
+    void SetLocalPosition(const Vector3& value) {
+        localPos = value;
+        Touch();
+    }
     Quaternion localRotation() const { return localRot; }
-    void SetLocalRotation(const Quaternion& value) { localRot = value.normalized(); }
+    void SetLocalRotation(const Quaternion& value) {
+        localRot = value.normalized();
+        Touch();
+    }
     Vector3 localScale() const { return localScl; }
-    void SetLocalScale(const Vector3& value) { localScl = value; }
+    void SetLocalScale(const Vector3& value) {
+        localScl = value;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRot = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        localRot = Quaternion::Euler(degrees);
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& value);
@@ -76,10 +89,24 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    /// Every change of a local pose, scale or parent, in any transform, counts
+    /// one up; whoever follows a transform keeps the count it last looked at.
+    static std::uint64_t changeCount() { return changes; }
+    /// Whether this transform, or one above it, changed after `count`: a
+    /// walk up the parents with no pose arithmetic.
+    bool ChangedSince(std::uint64_t count) const {
+        for (const Transform* t = this; t; t = t->parentTf)
+            if (t->changed > count) return true;
+        return false;
+    }
+
 private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& Siblings();
+    void Touch() { changed = ++changes; }
+    static inline std::uint64_t changes = 0;
+    std::uint64_t changed = 0;
     Vector3 localPos;
     Quaternion localRot;
     Vector3 localScl = Vector3::one();

@@ -404,6 +404,7 @@ std::vector<Transform*>& World::SiblingsOf(Transform* t) { return t->Siblings();
 void World::Reparent(Transform* child, Transform* newParent) {
     std::erase(SiblingsOf(child), child);
     child->parentTf = newParent;
+    child->Touch();
     GameObject* go = child->gameObject();
     if (newParent) {
         newParent->kids.push_back(child);

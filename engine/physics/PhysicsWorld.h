@@ -78,12 +78,23 @@ struct Body {
     int ownSlot = -1;    // in PhysicsWorld::bodies
     std::vector<PairRec> frozen; // its pairs while parked
 
+    int stillSteps = 0;              // kinematic: steps the game left it alone
+    std::uint64_t seenChange = 0;    // kinematic: Transform::changeCount() at its last look
     btVector3 stepVelocity{0, 0, 0}; // before the last step, for impact speeds
     bool hasMove = false; // MovePosition / MoveRotation for the next step
     btTransform move;
 
     Body* solid() { return follow ? follow : this; }
 };
+
+// How near a moving body's swept bounds must come to a sleeper to wake it.
+constexpr float WakeMargin = 0.05f;
+
+// Exact on purpose: any write by the game counts, and what physics wrote
+// itself reads back bit for bit.
+inline bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& sp, const Quaternion& sq) {
+    return p.x == sp.x && p.y == sp.y && p.z == sp.z && q.x == sq.x && q.y == sq.y && q.z == sq.z && q.w == sq.w;
+}
 
 inline Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
@@ -199,7 +210,7 @@ public:
     bool Accepts(const Body& b, std::uint32_t mask) const;
 
 private:
-    // Bodies (PhysicsWorld.cpp)
+    // Bodies (PhysicsWorldBodies.cpp)
     Body* NewBody();
     void DeleteBody(Body* b);
     Rigidbody* OwnerOf(const Collider* c) const;
@@ -213,16 +224,22 @@ private:
     void AddToWorld(Body& b);
     void RemoveFromWorld(Body& b);
     void RemoveBatch(std::span<Body*> bodies);
+    void StartAwake(Body& b);
+    /// A kinematic body and its riders at rest in Bullet: no bounds update and
+    /// no narrow phase against what rests too; what moves still meets them.
+    void SetResting(Body& s, bool rest);
+    /// Wakes the resting kinematic bodies whose bounds meet these.
+    void StirNear(const btVector3& min, const btVector3& max);
     void ListActive(Body& b, bool on);
     void ListResting(Body& b, bool on);
 
-    // Sleeping
+    // Sleeping (PhysicsWorldSleep.cpp)
     void Park(std::vector<Body*>& sleepers);
     void Unpark(Body& b);
     void WakeNear(const btVector3& min, const btVector3& max, const Body* except);
     void ProcessWakeQueue();
 
-    // Per step
+    // Per step (PhysicsWorldStep.cpp)
     void SyncMoving(Body& b);
     void CheckResting(std::size_t budget);
     void CheckRestingBody(Body& b);
@@ -270,7 +287,15 @@ private:
         bool close = false;
     };
     std::vector<Touch> touches;
-    std::vector<Touch> touchScratch;
+    /// One contact point of a step, small to sort: the pair's touch is made once.
+    struct TouchPoint {
+        PairRec rec;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        ContactPoint contact;
+        bool close = false;
+    };
+    std::vector<TouchPoint> touchScratch;
     std::vector<PairRec> pairScratch;
     std::vector<PendingEvent> events;
     std::vector<Body*> sleepers;

@@ -49,29 +49,34 @@ void PhysicsWorld::CollectTouches() {
             Collider* c1 = ColliderAt(*b1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool flip = c0->slot > c1->slot;
-            Touch t;
+            TouchPoint t;
             t.rec = {PairKey(c0->slot, c1->slot), trigger};
             t.a = flip ? c1 : c0;
             t.b = flip ? c0 : c1;
             // Bullet's normal points from body 1 to body 0.
             const btVector3 normal = flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-            t.contacts[0] = {FromBt(flip ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()), FromBt(normal),
-                             pt.getDistance()};
-            t.count = 1;
+            t.contact = {FromBt(flip ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()), FromBt(normal),
+                         pt.getDistance()};
             t.close = pt.getDistance() < EnterDistance;
             touchScratch.push_back(t);
         }
     }
     std::stable_sort(touchScratch.begin(), touchScratch.end(),
-                     [](const Touch& x, const Touch& y) { return x.rec.key < y.rec.key; });
+                     [](const TouchPoint& x, const TouchPoint& y) { return x.rec.key < y.rec.key; });
     touches.clear();
-    for (const Touch& t : touchScratch) {
+    for (const TouchPoint& t : touchScratch) {
         if (!touches.empty() && touches.back().rec.key == t.rec.key) {
             Touch& into = touches.back();
-            if (into.count < Collision::MaxContacts) into.contacts[static_cast<std::size_t>(into.count++)] = t.contacts[0];
+            if (into.count < Collision::MaxContacts) into.contacts[static_cast<std::size_t>(into.count++)] = t.contact;
             into.close = into.close || t.close;
         } else {
-            touches.push_back(t);
+            Touch& into = touches.emplace_back();
+            into.rec = t.rec;
+            into.a = t.a;
+            into.b = t.b;
+            into.contacts[0] = t.contact;
+            into.count = 1;
+            into.close = t.close;
         }
     }
 }

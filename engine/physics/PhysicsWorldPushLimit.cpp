@@ -45,6 +45,8 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
         auto* a = btRigidBody::upcast(const_cast<btCollisionObject*>(m->getBody0()));
         auto* b = btRigidBody::upcast(const_cast<btCollisionObject*>(m->getBody1()));
         if (!a || !b || !a->hasContactResponse() || !b->hasContactResponse()) continue;
+        // Bullet wakes a heap as one island: a touch with nothing awake in it moves nothing.
+        if (!a->isActive() && !b->isActive()) continue;
         touching.emplace_back(a, b);
         anyLimit = anyLimit || LimitOf(a) > 0.0f || LimitOf(b) > 0.0f;
     }

@@ -95,8 +95,9 @@ TEST_F(BenchTargets, ComparesTextExactly) {
 }
 
 TEST_F(BenchTargets, EveryProjectTargetFindsItsFigureInACompleteRun) {
-    for (const char* line : {"RESULT play_scene_1x 1800 37 0 0", "RESULT play_scene_4x 1800 111 0 0",
-                             "RESULT play_scene_16x 1800 484 0 0", "RESULT house 150 5.3 0 0",
+    for (const char* line : {"RESULT play_scene_1x 1800 17 0 0 physics_median_us=8",
+                             "RESULT play_scene_4x 1800 20 0 0 physics_median_us=9",
+                             "RESULT play_scene_16x 1800 30 0 0 physics_median_us=14", "RESULT house 150 5.3 0 0",
                              "RESULT house 600 5.4 0 0", "RESULT house 2400 6.3 0 0",
                              "RESULT startup_to_menu 1 1000 0 0", "RESULT menu_to_play_scene_work 62 1000 0 0",
                              "RESULT startup_to_playing_room0 1 1 0 0 reached=yes peak_rss_mb=67.5"})

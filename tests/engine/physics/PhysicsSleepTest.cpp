@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -116,5 +120,46 @@ TEST_F(PhysicsSleep, ExplicitSleepAndNeverSleeping) {
     EXPECT_FALSE(Rb(restless)->IsSleeping());
 }
 
+// A kinematic body the game leaves alone rests in the simulation; each way of
+// moving or meeting it must still reach its trigger within a few steps.
+TEST_F(PhysicsSleep, RestingKinematicTriggerWakesForEachCause) {
+    std::vector<GameObject*> made;
+    struct Case {
+        const char* what;
+        bool expectEnter;
+        std::function<void(GameObject* mover, GameObject* holder)> poke;
+    };
+    const Case cases[] = {
+        {"its transform", true, [](GameObject* m, GameObject*) { m->transform()->SetPosition({3, 0.5f, 0}); }},
+        {"its parent's transform", true, [](GameObject*, GameObject* h) { h->transform()->SetPosition({3, 0, 0}); }},
+        {"MovePosition", true, [](GameObject* m, GameObject*) { Rb(m)->MovePosition({3, 0.5f, 0}); }},
+        {"Rigidbody position", true, [](GameObject* m, GameObject*) { Rb(m)->SetPosition({3, 0.5f, 0}); }},
+        {"a static collider made where it rests", true,
+         [&](GameObject*, GameObject*) { made.push_back(Box("Arrived", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, false)); }},
+        {"a body dropped into it", true, [&](GameObject*, GameObject*) { made.push_back(Crate("Arrived", {0, 0.9f, 0})); }},
+        {"nothing", false, [](GameObject*, GameObject*) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* mover = Box("Mover", {0, 0.5f, 0}, {0.4f, 0.4f, 0.4f}, true);
+        mover->transform()->SetParent(holder->transform());
+        Rb(mover)->SetIsKinematic(true);
+        Rb(mover)->SetUseGravity(false);
+        mover->GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        auto* log = mover->AddComponent<EventLog>();
+        made.push_back(Box("Arrived", {3, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, false));
+        Frames(30); // long at rest
+        ASSERT_TRUE(log->lines.empty());
+        c.poke(mover, holder);
+        Frames(3);
+        const bool entered = std::find(log->lines.begin(), log->lines.end(), "Mover trigger+ Arrived") != log->lines.end();
+        EXPECT_EQ(entered, c.expectEnter);
+        engine::Object::DestroyImmediate(holder);
+        for (GameObject* go : made) engine::Object::DestroyImmediate(go);
+        made.clear();
+        Frames(1);
+    }
+}
 } // namespace
 } // namespace physics_test
