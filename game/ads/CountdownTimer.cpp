@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/log/Debug.h"
+#include "services/ads/FamiliesMode.h"
 
 void CountdownTimer::Fields(engine::FieldTable<CountdownTimer>& t) {
     t.Field("countdownTime", &CountdownTimer::countdownTime);
@@ -15,7 +16,7 @@ void CountdownTimer::Fields(engine::FieldTable<CountdownTimer>& t) {
 
 void CountdownTimer::OnEnable() {
     if (btnClose) btnClose->SetActive(false);
-    remaining = countdownTime;
+    remaining = services::FamiliesMode::CapCloseSeconds(countdownTime);
     StartCoroutine(Countdown());
 }
 

@@ -9,6 +9,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdUnit.h"
 #include "services/ads/AdUnitConfig.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/analytics/FirebaseManager.h"
 
 using engine::Debug;
@@ -168,7 +169,8 @@ void NativeAdPresenter::BindNativeAd(const std::shared_ptr<sdk::INativeAd>& boun
         if (rating > 0) starRatingBar->fillAmount = static_cast<float>(std::clamp(rating / 5.0, 0.0, 1.0));
         starRatingBar->gameObject()->SetActive(rating > 0);
     }
-    if (adBadge) adBadge->gameObject()->SetActive(logo.has_value());
+    // In families mode the panel always says it is an ad, logo or not.
+    if (adBadge) adBadge->gameObject()->SetActive(logo.has_value() || services::FamiliesMode::IsOn());
 
     if (icon) bound->RegisterIconImageGameObject(ObjectOf(icon.get()));
     if (headline) bound->RegisterHeadlineTextGameObject(ObjectOf(headline.get()));
@@ -180,6 +182,8 @@ void NativeAdPresenter::BindNativeAd(const std::shared_ptr<sdk::INativeAd>& boun
     if (adType != NativeAdType::Interstitial) {
         if (nativePanel) nativePanel->SetActive(true);
         if (adType == NativeAdType::Banner && adManager) adManager->HideBanner();
+        // The native MREC is a placement of its own: no SDK banner beside it.
+        if (adType == NativeAdType::MREC && adManager && services::FamiliesMode::IsOn()) adManager->HideBanner();
     }
     Debug::Log("[NativeAdPresenter] Native ad bound to UI successfully.");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "services/ads/FamiliesMode.h"
 #include "services/config/GameConfig.h"
 
 namespace panel_countdown {
@@ -11,7 +12,7 @@ void Restart(int& timeRemain, engine::ui::Button* close, engine::ui::Text* label
     if (close) close->interactable = false;
     // The remote value is range-checked when it arrives; the panel still
     // never waits longer than its own limit.
-    timeRemain = std::clamp(services::GameConfig::CountDownTime, 0, MaxCountDown);
+    timeRemain = services::FamiliesMode::CapCloseSeconds(std::clamp(services::GameConfig::CountDownTime, 0, MaxCountDown));
     if (label) label->text = std::to_string(timeRemain);
 }
 

@@ -4,6 +4,7 @@
 #include "game/ads/NativeAdPresenter.h"
 #include "game/ads/PanelCountdown.h"
 #include "services/ads/AdManager.h"
+#include "services/ads/FamiliesMode.h"
 
 using services::AdManager;
 
@@ -35,7 +36,8 @@ void TimeBreakUI::OnDestroy() {
 
 void TimeBreakUI::OnCloseNativeInter() {
     if (panel && panel->activeSelf()) {
-        if (nativeBanner) nativeBanner->Show();
+        // Families mode keeps one placement on screen: the MREC alone.
+        if (nativeBanner && !(nativeMREC && services::FamiliesMode::IsOn())) nativeBanner->Show();
         if (nativeMREC) nativeMREC->Show();
     }
     RestartCountdown();

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "services/SDKManager.h"
+#include "services/ads/FamiliesMode.h"
 
 using engine::Debug;
 using services::AdType;
@@ -76,6 +77,13 @@ void LoadingScreen::ShowFill(float fill) {
 
 void LoadingScreen::Update() {
     if (isLoadNextScene || !operation) return;
+    if (services::FamiliesMode::IsOn()) {
+        // No opening ad to wait for: hand over as soon as the scene is ready.
+        SetBar(barValue + engine::Time::deltaTime());
+        ShowFill(DisplayedFill());
+        RequestLoadNextScene();
+        return;
+    }
     if (barValue < barMaxValue) {
         SetBar(barValue + engine::Time::deltaTime());
         ShowFill(DisplayedFill());
@@ -95,7 +103,8 @@ void LoadingScreen::RequestLoadNextScene() {
     isLoadNextScene = true;
     SetBar(barMaxValue);
     if (progressText) progressText->text = "100%";
-    if (services::AdManager* ads = adManager.get()) ads->ShowAd(AdType::InterstitialOpen, "");
+    if (services::AdManager* ads = adManager.get(); ads && !services::FamiliesMode::IsOn())
+        ads->ShowAd(AdType::InterstitialOpen, "");
     operation->allowSceneActivation = true;
 }
 

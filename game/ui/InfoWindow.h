@@ -33,6 +33,7 @@ public:
               std::optional<std::string> rightButtonText = std::nullopt,
               std::function<void()> rightButtonAction = {});
 
+    bool ForGrownUps() const override { return true; }
     void OnNeutralButtonTap();
     void OnPositiveButtonTap();
 

@@ -11,6 +11,7 @@
 #include "game/ui/UiSound.h"
 #include "kit/LanguageKit.h"
 #include "kit/SoundKit.h"
+#include "services/ads/FamiliesMode.h"
 
 using engine::Tweens;
 
@@ -21,11 +22,14 @@ void ParentalControl::Fields(engine::FieldTable<ParentalControl>& t) {
     t.Field("soundPreferenceKnob", &ParentalControl::soundPreferenceKnob);
     t.Field("musicPreferenceBackground", &ParentalControl::musicPreferenceBackground);
     t.Field("musicPreferenceKnob", &ParentalControl::musicPreferenceKnob);
+    t.Field("familiesModeBackground", &ParentalControl::familiesModeBackground);
+    t.Field("familiesModeKnob", &ParentalControl::familiesModeKnob);
     t.Field("activeKnobColor", &ParentalControl::activeKnobColor);
     t.Field("inactiveKnobColor", &ParentalControl::inactiveKnobColor);
     t.Method("OnTapCloseButton", &ParentalControl::OnTapCloseButton);
     t.Method("OnTapSoundButton", &ParentalControl::OnTapSoundButton);
     t.Method("OnTapMusicButton", &ParentalControl::OnTapMusicButton);
+    t.Method("OnTapFamiliesModeButton", &ParentalControl::OnTapFamiliesModeButton);
     t.Method("OnTapLanguageButton", &ParentalControl::OnTapLanguageButton);
     t.Method("OnTapRateButton", &ParentalControl::OnTapRateButton);
     t.Method("OnContactButtonTap", &ParentalControl::OnContactButtonTap);
@@ -57,6 +61,7 @@ void ParentalControl::Show() {
     const BramwickKit::SoundKit* sounds = Sounds();
     SetKnob(soundPreferenceBackground.get(), soundPreferenceKnob.get(), !sounds || sounds->actualSoundPreference);
     SetKnob(musicPreferenceBackground.get(), musicPreferenceKnob.get(), !sounds || sounds->actualMusicPreference);
+    SetKnob(familiesModeBackground.get(), familiesModeKnob.get(), services::FamiliesMode::IsOn());
     PopupUIManagerWindowBase::Show(true, 0.0f);
 }
 
@@ -109,6 +114,15 @@ void ParentalControl::OnTapMusicButton() {
     if (sounds) sounds->ToggleMusicPreference();
     Click();
     SetKnob(musicPreferenceBackground.get(), musicPreferenceKnob.get(), !sounds || sounds->actualMusicPreference);
+}
+
+void ParentalControl::OnTapFamiliesModeButton() {
+    if (!isTapAllowed) return;
+    Post("ParentalControl_FamiliesModeButton");
+    const bool on = !services::FamiliesMode::IsOn();
+    services::FamiliesMode::Set(on);
+    Click();
+    SetKnob(familiesModeBackground.get(), familiesModeKnob.get(), on);
 }
 
 void ParentalControl::OnTapLanguageButton() {

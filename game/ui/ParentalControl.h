@@ -8,7 +8,7 @@
 #include "game/ui/PopupUIManagerWindowBase.h"
 
 /// The grown-ups' settings, opened only by a passed parental gate: sound and
-/// music switches, the language button, and the links to the store, the
+/// music switches, the families-mode switch, the language button, and the links to the store, the
 /// maker's support and newsletter pages and the maker's social pages.
 class ParentalControl : public PopupUIManagerWindowBase {
 public:
@@ -26,6 +26,9 @@ public:
     engine::Ref<engine::RectTransform> soundPreferenceKnob;
     engine::Ref<engine::ui::Image> musicPreferenceBackground;
     engine::Ref<engine::RectTransform> musicPreferenceKnob;
+    /// The families-mode switch (ads kept within the children's-app rules).
+    engine::Ref<engine::ui::Image> familiesModeBackground;
+    engine::Ref<engine::RectTransform> familiesModeKnob;
     engine::Color activeKnobColor{0.404f, 0.898f, 0.27f, 1.0f};
     engine::Color inactiveKnobColor{1.0f, 1.0f, 1.0f, 0.196f};
 
@@ -33,9 +36,11 @@ public:
     /// The gate's success action: the switches from the sound kit, then open.
     void Show();
 
+    bool ForGrownUps() const override { return true; }
     void OnTapCloseButton();
     void OnTapSoundButton();
     void OnTapMusicButton();
+    void OnTapFamiliesModeButton();
     void OnTapLanguageButton();
     void OnTapRateButton();
     void OnContactButtonTap();

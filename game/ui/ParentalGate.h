@@ -23,6 +23,7 @@ class UIController;
 class ParentalGate : public PopupUIManagerWindowBase {
 public:
     static void Fields(engine::FieldTable<ParentalGate>& t);
+    bool ForGrownUps() const override { return true; }
 
     /// Seconds of a fill's tween, and from success to the close and to the action.
     static constexpr float FillSeconds = 0.3f;

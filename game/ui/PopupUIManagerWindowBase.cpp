@@ -7,6 +7,7 @@
 #include "game/ui/UIController.h"
 #include "kit/SoundKit.h"
 #include "services/ads/AdManager.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/config/GameConfig.h"
 
 using engine::Ease;
@@ -33,7 +34,7 @@ void PopupUIManagerWindowBase::Close(bool playSound, float delay, bool closeOthe
     if (playSound) PlayWindowClip(false);
     Hide(delay);
     engine::Debug::Log(">>>>>>>>Close button tapped");
-    if (services::GameConfig::ShowAdsCloseWindows)
+    if (services::GameConfig::ShowAdsCloseWindows && !(ForGrownUps() && services::FamiliesMode::IsOn()))
         if (services::AdManager* ads = services::AdManager::Instance())
             ads->ShowAd(services::AdType::Interstitial, "closewindow");
 }

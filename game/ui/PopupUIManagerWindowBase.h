@@ -29,6 +29,8 @@ public:
     void Hide(float delay = 0.0f);
     /// The open animation alone.
     void UnHide(float delay = 0.0f);
+    /// A popup a grown-up opened for themselves: families mode shows no ad when it closes.
+    virtual bool ForGrownUps() const { return false; }
 
 protected:
     /// Runs at the start of every Close, however the close was asked for.

@@ -16,6 +16,7 @@
 class RateThisApp : public PopupUIManagerWindowBase {
 public:
     static void Fields(engine::FieldTable<RateThisApp>& t);
+    bool ForGrownUps() const override { return true; }
 
     static constexpr const char* LastRateVersionKey = "LastRateVersion";
     static constexpr float TimeToValidateStars = 1.0f;

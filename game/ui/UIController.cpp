@@ -24,6 +24,7 @@
 #include "game/ui/ParentalGate.h"
 #include "game/ui/RateThisApp.h"
 #include "services/ads/AdManager.h"
+#include "services/ads/FamiliesMode.h"
 #include "game/ui/PopupUIManagerWindowBase.h"
 #include "services/sdk/LocalAdsSdk.h"
 
@@ -260,6 +261,7 @@ void UIController::ShowParentalControl() {
 
 void UIController::ShowSetting() {
     ShowParentalControl();
+    if (services::FamiliesMode::IsOn()) return; // the grown-up's own button asks for no ad
     if (services::AdManager* ads = services::AdManager::Instance())
         ads->ShowAd(services::AdType::Interstitial, "setting");
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/config/GameConfig.h"
 
@@ -101,9 +102,13 @@ void AdManager::OnAdServiceInitDone() {
 
 void AdManager::InitializeAds() {
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
-    if (active && active->buildIndex() == 0)
-        LoadAdSequentially(AdType::InterstitialOpen);
-    else
+    if (active && active->buildIndex() == 0) {
+        // Children's apps open straight into play: no opening ad to wait for.
+        if (FamiliesMode::IsOn())
+            Debug::Log("[AdManager] Families mode: no InterstitialOpen at launch.");
+        else
+            LoadAdSequentially(AdType::InterstitialOpen);
+    } else
         LoadAdManual();
 }
 
@@ -156,6 +161,10 @@ void AdManager::HideBanner() {
 
 void AdManager::ShowAd(AdType adType, const std::string& position) {
     if (GameConfig::InReview || !adServiceInitialized) return;
+    if (adType == AdType::InterstitialOpen && FamiliesMode::IsOn()) {
+        Debug::Log("[AdManager] Families mode: no InterstitialOpen at launch.");
+        return;
+    }
     if (adType == AdType::Interstitial && !IsDurationInterstitialPass()) {
         Debug::LogWarning("[AdManager] Interstitial cooldown not passed.");
         return;
@@ -196,6 +205,11 @@ void AdManager::LoadAdSequentially(AdType adType) {
     }
     if (adType == AdType::MREC) HideMREC();
     if (adType == AdType::Banner) HideBanner();
+    // One placement on screen at a time: the new view replaces the other kind.
+    if (FamiliesMode::IsOn()) {
+        if (adType == AdType::MREC) HideBanner();
+        if (adType == AdType::Banner) HideMREC();
+    }
     if (IsAdReady(adType)) {
         Debug::Log("[AdManager] AdType " + Name(adType) + " already has a loaded ad. Skip loading.");
         return;

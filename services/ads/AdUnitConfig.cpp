@@ -1,6 +1,7 @@
 #include "services/ads/AdUnitConfig.h"
 
 #include "engine/platform/RunnerSettings.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/sdk/LocalAdsSettings.h"
 
 namespace services {
@@ -23,6 +24,7 @@ std::string AdUnitConfig::ResolvedAdUnitId() const {
 
 void RegisterAdSettings() {
     sdk::RegisterLocalAdsSettings();
+    FamiliesMode::RegisterRunnerSetting();
     static constexpr std::string_view Prefix = "ads.unitId.";
     engine::RunnerSettings::Register(
         "ads.unitId.*",

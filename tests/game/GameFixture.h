@@ -28,6 +28,7 @@
 #include "services/SDKManager.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdsConsentController.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/config/GameConfig.h"
 #include "tests/support/TempDir.h"
 
@@ -74,6 +75,8 @@ protected:
         engine::Application::SetDataDir((data.path / "user").string());
         engine::PlayerPrefs::ResetForTests();
         services::GameConfig::ResetForTests();
+        // The cases here pin the ads to their rules without families mode; its own cases switch it on.
+        services::FamiliesMode::defaultOn = false;
         GameManager::ResetForTests();
         UIController::ResetForTests();
         services::AdManager::ResetForTests();
@@ -92,6 +95,7 @@ protected:
         engine::Application::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         services::GameConfig::ResetForTests();
+        services::FamiliesMode::ResetForTests();
     }
 
     static engine::RectTransform* Rect(engine::GameObject* go) {

@@ -114,7 +114,7 @@ TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateOnceTheLoadingScreenHands
                                                       R"("}, {"wait": 4.9999}, {"dump": ")" + (out / "title.json") +
                                                       R"("}, {"wait": 5.5}]})");
     const std::string bin = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse";
-    const std::string command = bin + " --headless --set dataDir=" + out.path.string() + " --script " + script +
+    const std::string command = bin + " --headless --set families=off --set dataDir=" + out.path.string() + " --script " + script +
                                 " --dump " + (out / "end.json") + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 

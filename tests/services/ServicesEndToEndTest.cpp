@@ -29,7 +29,7 @@ TEST(ServicesEndToEnd, TheBinaryQueuesOfflineEventsAndSendsThemInOrderOnceBackOn
     std::string script = out.Write("script.json", json{{"steps", steps}}.dump());
     std::string data = out / "data";
     std::string logFile = out / "run.log";
-    std::string command = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --script " + script +
+    std::string command = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --set families=off --script " + script +
                           " --set remoteConfig=" + server + " --set dataDir=" + data + " >" + logFile + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(logFile);
 

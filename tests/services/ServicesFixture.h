@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "services/SDKManager.h"
 #include "services/ads/AdsConsentController.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/config/GameConfig.h"
 #include "services/sdk/IAnalyticsClient.h"
@@ -57,6 +58,8 @@ protected:
     void SetUp() override {
         engine::Application::ResetForTests();
         engine::Application::SetDataDir(dir.path);
+        // Families mode is off here so the ads follow their plain rules; its own cases switch it on.
+        services::FamiliesMode::defaultOn = false;
         services::GameConfig::ResetForTests();
         services::sdk::LocalSdkSettings::ResetForTests();
         services::sdk::LocalSdkSettings::remoteConfigFile = dir / "server.json";
@@ -66,6 +69,7 @@ protected:
     }
     void TearDown() override {
         engine::Application::ResetForTests();
+        services::FamiliesMode::ResetForTests();
         services::GameConfig::ResetForTests();
         services::sdk::LocalSdkSettings::ResetForTests();
     }

@@ -22,7 +22,7 @@ inline bool RunScript(const TempDir& out, const std::string& binaryDir, const st
                       const std::string& script) {
     const std::string sceneSetting = scene.empty() ? "" : " --set scene=" + scene;
     const std::string command = "cd " + out.path.string() + " && PLAYHOUSE_DATA=" + SourceDir() + "/data " + binaryDir +
-                                "/playhouse --headless" + sceneSetting + " --set dataDir=" + (out / "data") +
+                                "/playhouse --headless --set families=off" + sceneSetting + " --set dataDir=" + (out / "data") +
                                 " --script " + SourceDir() + "/data/scripts/" + script + " --dump end.json >run.log 2>&1";
     return std::system(command.c_str()) == 0;
 }
@@ -33,7 +33,7 @@ inline bool RunScript(const TempDir& out, const std::string& binaryDir, const st
 inline bool RunSteps(const TempDir& out, const std::string& binaryDir, const std::string& settings,
                      const std::string& steps) {
     const std::string script = out.Write("steps.json", "{\"steps\": " + steps + "}");
-    const std::string command = binaryDir + "/playhouse --headless " + settings + " --set dataDir=" + (out / "data") +
+    const std::string command = binaryDir + "/playhouse --headless --set families=off " + settings + " --set dataDir=" + (out / "data") +
                                 " --script " + script + " --dump " + (out / "end.json") + " >" + (out / "run.log") +
                                 " 2>&1";
     return std::system(command.c_str()) == 0;

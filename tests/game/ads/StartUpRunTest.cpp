@@ -61,7 +61,7 @@ TEST(GameStartUpRun, FromConsentToTheInGameLoadsInOrder) {
     });
     const std::string script = out.Write("s.json", json{{"steps", steps}}.dump());
     const std::string data = out / "data";
-    const std::string command = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --set consent.required=yes" +
+    const std::string command = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --set families=off --set consent.required=yes" +
                                 " --set dataDir=" + data + " --script " + script + " >" + (out / "run.log") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(out / "run.log");
 

@@ -21,6 +21,7 @@
 #include "services/SDKManager.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdsConsentController.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/config/GameConfig.h"
 #include "services/sdk/LocalAdsSdk.h"
@@ -57,11 +58,14 @@ protected:
         services::SDKManager::ResetForTests();
         services::FirebaseManager::ResetForTests();
         GameConfig::ResetForTests();
+        // The plain break; families mode has its own cases.
+        services::FamiliesMode::defaultOn = false;
         LocalAdsSettings::ResetForTests();
         services::sdk::LocalSdkSettings::ResetForTests();
         services::sdk::LocalSdkSettings::remoteConfigFile = out / "server.json";
     }
     void TearDown() override {
+        services::FamiliesMode::ResetForTests();
         GameConfig::ResetForTests();
         LocalAdsSettings::ResetForTests();
         services::sdk::LocalSdkSettings::ResetForTests();
@@ -202,6 +206,39 @@ TEST_F(GameTimeBreak, CloseWorksTenToElevenSecondsAfterTheInterstitialAndClosing
     breakUI->Show();
     EXPECT_FALSE(PanelOpen());
 }
+
+struct FamiliesCase {
+    const char* name;
+    bool families;
+    int countDown;
+    double from, to; // seconds after the interstitial closed
+};
+class GameTimeBreakFamilies : public GameTimeBreak, public ::testing::WithParamInterface<FamiliesCase> {};
+
+TEST_P(GameTimeBreakFamilies, FamiliesModeLetsTheBreakCloseWithinFiveSeconds) {
+    const FamiliesCase& c = GetParam();
+    services::FamiliesMode::defaultOn = c.families;
+    GameConfig::CountDownTime = c.countDown;
+    Build();
+    PastTheCooldown();
+    breakUI->Show();
+    ASSERT_TRUE(PanelOpen());
+    FrameLoop::Run(1);
+    const double closed = UntilTheInterstitialCloses();
+    double works = -1;
+    while (works < 0 && engine::Time::timeAsDouble() - closed < 15) {
+        FrameLoop::Run(1);
+        if (CloseWorks()) works = engine::Time::timeAsDouble() - closed;
+    }
+    EXPECT_GE(works, c.from);
+    EXPECT_LT(works, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameTimeBreakFamilies,
+                         ::testing::Values(FamiliesCase{"OnCapsTen", true, 10, 5.0, 6.0},
+                                           FamiliesCase{"OnKeepsThree", true, 3, 3.0, 4.0},
+                                           FamiliesCase{"OffWaitsTen", false, 10, 10.0, 11.0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameTimeBreak, ATapOnTheCloseButtonDuringTheCountdownDoesNothing) {
     Build();

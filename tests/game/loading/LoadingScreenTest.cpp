@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/loading/LoadingScreen.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/ServiceRegistration.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/sdk/LocalAdsSdk.h"
@@ -208,6 +209,28 @@ TEST_F(GameLoadingScreen, InReviewFromTheServerAfterStartUpLetsTheOpeningLoadRun
     FrameLoop::RunSeconds(2.0f, Step);
     EXPECT_TRUE(AdRecords("show").empty());
     EXPECT_EQ(AdRecords("request").size(), 1u);
+}
+
+} // namespace
+} // namespace gametest
+
+namespace gametest {
+namespace {
+
+// Families mode opens straight into play: no opening ad is requested or
+// shown and the hand-over does not wait (off, the hand-over table above holds).
+TEST_F(GameLoadingScreen, FamiliesModeHandsOverAtOnceWithoutAnOpeningAd) {
+    services::FamiliesMode::defaultOn = true;
+    const double start = engine::Time::timeAsDouble();
+    LoadingScreen* screen = Open();
+    const std::optional<double> at = RunToHandOver(screen);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_LE(*at - start, 1.0);
+    FrameLoop::RunSeconds(2.0f);
+    for (const char* kind : {"request", "show"})
+        for (const json& r : AdRecords(kind)) EXPECT_NE(r["format"], "InterstitialOpen") << r.dump();
+    ASSERT_FALSE(AdRecords("request").empty()); // the in-game formats still load
+    for (const json& r : AdRecords("request")) EXPECT_EQ(r["childDirected"], true) << r.dump();
 }
 
 } // namespace
