@@ -32,7 +32,6 @@ public:
     engine::Color activeKnobColor{0.404f, 0.898f, 0.27f, 1.0f};
     engine::Color inactiveKnobColor{1.0f, 1.0f, 1.0f, 0.196f};
 
-    using PopupUIManagerWindowBase::Show;
     /// The gate's success action: the switches from the sound kit, then open.
     void Show();
 
