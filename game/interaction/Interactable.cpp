@@ -203,6 +203,15 @@ void Interactable::AfterRespawn() {
     isBusy = false;
 }
 
+void Interactable::FallFreely() {
+    if (Rigidbody) {
+        Rigidbody->SetIsKinematic(false);
+        Rigidbody->SetUseGravity(true);
+    }
+    if (BetweenInteractablesCollider) BetweenInteractablesCollider->gameObject()->SetActive(true);
+    if (SurfaceCollider) SurfaceCollider->SetIsTrigger(false);
+}
+
 Vector3 Interactable::SightPoint() const {
     const Vector3 at = transform()->position();
     return character ? at + Vector3(0, Character::SightHeight, 0) : at;

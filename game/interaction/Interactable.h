@@ -94,6 +94,9 @@ public:
     /// Removes the object from play: busy, frozen, tweens stopped, inactive;
     /// a drag of it ends quietly.
     void Die();
+    /// Thrown out of a prop that held it: a falling body again, solid to the
+    /// room and to other things.
+    void FallFreely();
     /// Shrinks the object away, then pops it back in at its start.
     void DieAndRespawn();
     /// Shrinks the object away, then pops it back in at `at`.

@@ -181,13 +181,7 @@ bool Bathtub::OnOtherInteractableCaptured(Interactable* interactable) {
     Vector3 local = interactable->transform()->localPosition();
     const float length = local.magnitude();
     const Vector3 d = length > 0.00001f ? local * (1.0f / length) : Vector3::zero();
-    if (engine::Rigidbody* body = interactable->Rigidbody.get()) {
-        body->SetIsKinematic(false);
-        body->SetUseGravity(true);
-    }
-    if (interactable->BetweenInteractablesCollider)
-        interactable->BetweenInteractablesCollider->gameObject()->SetActive(true);
-    if (interactable->SurfaceCollider) interactable->SurfaceCollider->SetIsTrigger(false);
+    interactable->FallFreely();
     if (engine::Rigidbody* body = interactable->Rigidbody.get())
         body->AddForce(Vector3(-40 * d.x, -100 * d.y, -500 * d.z), engine::ForceMode::Force);
     return false;

@@ -172,13 +172,7 @@ void Bed::Throw(Interactable* interactable) const {
     Vector3 d = interactable->transform()->localPosition();
     d = d.magnitude() <= 0.00001f ? Vector3::zero() : d.normalized();
     const float strength = interactable->InteractableCharacter() ? 2000.0f : 100.0f;
-    if (engine::Rigidbody* body = interactable->Rigidbody.get()) {
-        body->SetIsKinematic(false);
-        body->SetUseGravity(true);
-    }
-    if (interactable->BetweenInteractablesCollider)
-        interactable->BetweenInteractablesCollider->gameObject()->SetActive(true);
-    if (interactable->SurfaceCollider) interactable->SurfaceCollider->SetIsTrigger(false);
+    interactable->FallFreely();
     if (engine::Rigidbody* body = interactable->Rigidbody.get())
         body->AddForce(strength * Vector3(-d.x, 1.5f * d.y, -4.0f * d.z), engine::ForceMode::Force);
 }
