@@ -138,12 +138,28 @@ bool EventSystem::IsDragged(const GameObject* object) const {
 
 void EventSystem::Process(const PointerInput& in) {
     if (in.phase == PointerPhase::Down) {
-        if (pointers.count(in.pointerId)) Up(pointers[in.pointerId]); // a lost release
+        if (pointers.count(in.pointerId)) { // a lost release
+            if (!IsPalm(in.pointerId)) Up(pointers[in.pointerId]);
+            pointers.erase(in.pointerId);
+            palms.erase(in.pointerId);
+        }
         ++presses;
+        const float now = Time::unscaledTime();
+        std::erase_if(recentDowns, [&](const RecentDown& r) { return now - r.time > palmSeconds; });
+        std::erase_if(recentDowns, [&](const RecentDown& r) { return r.pointerId == in.pointerId; });
+        recentDowns.push_back({now, in.pointerId});
+        const bool burst = recentDowns.size() >= 3;
+        const bool crowded = pointers.size() >= 2;
         PointerEventData& d = pointers[in.pointerId];
         d = PointerEventData{};
         d.pointerId = in.pointerId;
         d.position = d.pressPosition = in.position;
+        if (burst || crowded) {
+            if (burst)
+                for (const RecentDown& r : recentDowns) Reject(r.pointerId);
+            palms.insert(in.pointerId);
+            return;
+        }
         Down(d);
         return;
     }
@@ -152,12 +168,28 @@ void EventSystem::Process(const PointerInput& in) {
     PointerEventData& d = it->second;
     d.delta = in.position - d.position;
     d.position = in.position;
+    const bool palm = IsPalm(in.pointerId);
     if (in.phase == PointerPhase::Move) {
-        Move(d);
+        if (!palm) Move(d);
     } else {
-        Up(d);
+        if (!palm) Up(d);
         pointers.erase(in.pointerId);
+        palms.erase(in.pointerId);
     }
+}
+
+void EventSystem::Reject(int pointerId) {
+    auto it = pointers.find(pointerId);
+    if (it == pointers.end() || !palms.insert(pointerId).second) return;
+    // Let go of what it pressed without a click; a drag already begun ends
+    // where it is, as any release would.
+    PointerEventData& d = it->second;
+    d.eligibleForClick = false;
+    if (d.pointerPress) ExecuteEvents::PointerUp(d.pointerPress.get(), d);
+    if (d.pointerDrag && d.dragging) ExecuteEvents::EndDrag(d.pointerDrag.get(), d);
+    d.dragging = false;
+    d.pointerPress = nullptr;
+    d.pointerDrag = nullptr;
 }
 
 void EventSystem::Down(PointerEventData& d) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -16,7 +17,10 @@ class Graphic;
 /// drag threshold, drag, end drag. What a finger touches is found by a ray
 /// cast over the UI (above the world, in canvas order) and the 2D touch
 /// areas along the main camera's ray (nearest first). Each finger is its own
-/// gesture; an object dragged by one finger ignores the others.
+/// gesture; an object dragged by one finger ignores the others. A palm starts
+/// nothing: a finger put down while two others are down, or the third of
+/// fingers put down within `palmSeconds` of each other (the earlier ones are
+/// let go without a click).
 class EventSystem {
 public:
     /// The current world's event system.
@@ -25,6 +29,8 @@ public:
     /// Movement before a press turns into a drag, in pixels at 1080 pixels of
     /// screen height (scaled with the screen).
     float pixelDragThreshold = 10;
+    /// Fingers put down closer together in time than this, three or more, are a palm.
+    float palmSeconds = 0.06f;
 
     /// Everything under a screen point, best first.
     void RaycastAll(const Vector2& screen, std::vector<RaycastResult>& results);
@@ -34,6 +40,8 @@ public:
     /// Fingers put down since the world began, by any finger; two reads tell
     /// whether another finger came and went in between.
     std::uint64_t PressCount() const { return presses; }
+    /// Whether that finger is down as part of a palm (it starts nothing).
+    bool IsPalm(int pointerId) const { return palms.count(pointerId) > 0; }
     /// Whether some finger drags this object.
     bool IsDragged(const GameObject* object) const;
 
@@ -53,11 +61,18 @@ private:
     void Down(PointerEventData& d);
     void Move(PointerEventData& d);
     void Up(PointerEventData& d);
+    void Reject(int pointerId);
     RaycastResult FirstHit(const Vector2& screen);
     float DragThreshold() const;
 
     std::map<int, PointerEventData> pointers; // node addresses stay put for handlers
     std::uint64_t presses = 0;
+    std::set<int> palms;
+    struct RecentDown {
+        float time;
+        int pointerId;
+    };
+    std::vector<RecentDown> recentDowns;
     std::vector<Collider2D*> touchAreas;
     std::vector<Graphic*> graphics;
     std::vector<RaycastResult> hits;

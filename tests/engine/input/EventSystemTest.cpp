@@ -161,14 +161,59 @@ TEST_F(InputEvents, SecondFingerCannotTakeADraggedObject) {
     Press(PointerPhase::Move, {180, 150}, 0);
     Press(PointerPhase::Down, {160, 160}, 1); // lands on A while finger 0 drags it
     Press(PointerPhase::Move, {200, 200}, 1);
+    Press(PointerPhase::Up, {200, 200}, 1);
     Press(PointerPhase::Down, {650, 150}, 2); // B: a gesture of its own
     Press(PointerPhase::Move, {700, 150}, 2);
     Press(PointerPhase::Up, {700, 150}, 2);
-    Press(PointerPhase::Up, {200, 200}, 1);
     Press(PointerPhase::Up, {180, 150}, 0);
     // Finger 1 lands on A while finger 0 drags it: A hears nothing of it.
     EXPECT_EQ(journal, (Journal{"A:down", "A:begin", "A:drag", "B:down", "B:begin", "B:drag", "B:up", "B:end", "A:up",
                                 "A:end"}));
+}
+
+// A palm on the screen starts nothing; two children, a finger each, still play.
+TEST_F(InputEvents, APalmStartsNothing) {
+    struct Finger {
+        float downAt; // seconds from the first finger
+        int id;
+        float x;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Finger> fingers;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"three within 60 ms: the first two are let go, the third starts nothing",
+         {{0.0f, 0, 150}, {0.02f, 1, 650}, {0.04f, 2, 1150}},
+         {"A:down", "B:down", "A:up", "B:up"}},
+        {"three spread out: the third lands while two are down",
+         {{0.0f, 0, 150}, {0.2f, 1, 650}, {0.4f, 2, 1150}},
+         {"A:down", "B:down", "A:begin", "A:drag", "B:begin", "B:drag", "A:up", "A:end", "B:up", "B:end"}},
+        {"two far apart in time both drag",
+         {{0.0f, 0, 150}, {0.2f, 1, 650}},
+         {"A:down", "B:down", "A:begin", "A:drag", "B:begin", "B:drag", "A:up", "A:end", "B:up", "B:end"}},
+        {"two at once both drag",
+         {{0.0f, 0, 150}, {0.0f, 1, 650}},
+         {"A:down", "B:down", "A:begin", "A:drag", "B:begin", "B:drag", "A:up", "A:end", "B:up", "B:end"}},
+    };
+    Panel("A", 100, 100)->AddComponent<Probe>();
+    Panel("B", 600, 100)->AddComponent<Probe>();
+    Panel("C", 1100, 100)->AddComponent<Probe>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameLoop::Step(1.0f); // well apart from the case before
+        journal.clear();
+        float at = 0;
+        for (const Finger& f : c.fingers) {
+            if (f.downAt > at) FrameLoop::Step(f.downAt - at), at = f.downAt;
+            Input::PushPointer(PointerPhase::Down, f.id, {f.x, 150});
+        }
+        FrameLoop::Step(1.0f / 60);
+        for (const Finger& f : c.fingers) Press(PointerPhase::Move, {f.x + 40, 150}, f.id);
+        for (const Finger& f : c.fingers) Press(PointerPhase::Up, {f.x + 40, 150}, f.id);
+        EXPECT_EQ(journal, c.expected);
+    }
 }
 
 TEST_F(InputEvents, GestureHandedToAnotherObjectGoesOnThere) {
