@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto units = services::MoreAppsCatalogue::Read(files, problems);
     if (!units) return 0;
     for (const services::MoreAppsUnit& unit : *units) {
-        if (!unit.icon || unit.icon->image.rgba.empty()) __builtin_trap();
+        if (!unit.icon || unit.icon->image().rgba.empty()) __builtin_trap();
         if (!unit.androidAppId.empty() && !services::MoreAppsCatalogue::IsSafePackageName(unit.androidAppId))
             __builtin_trap();
         if (!unit.iosAppId.empty() && !services::MoreAppsCatalogue::IsNumericStoreId(unit.iosAppId))
