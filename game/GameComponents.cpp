@@ -51,6 +51,7 @@
 #include "game/interaction/ChangeTransformOnDrag.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
+#include "game/interaction/TapToGrab.h"
 #include "game/interaction/InteractableServing.h"
 #include "game/interaction/InteractableStorable.h"
 #include "game/interaction/ReceiverStorable.h"
@@ -217,6 +218,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CameraFieldOfView>("CameraFieldOfView");
     engine::ComponentRegistry::Register<Interactable>("Interactable");
     engine::ComponentRegistry::Register<InteractableDragAndDrop>("InteractableDragAndDrop");
+    engine::ComponentRegistry::Register<TapToGrab>("TapToGrab");
+    TapToGrab::RegisterRunnerSetting();
     engine::ComponentRegistry::Register<BetweenInteractablesTrigger>("BetweenInteractablesTrigger");
     engine::ComponentRegistry::Register<ChangeTransformOnDrag>("ChangeTransformOnDrag");
     engine::ComponentRegistry::Register<InteractableServing>("InteractableServing");

@@ -130,6 +130,12 @@ PointerEventData* EventSystem::GetPointer(int pointerId) {
     return it == pointers.end() ? nullptr : &it->second;
 }
 
+int EventSystem::PointerCount() const {
+    int fingers = 0;
+    for (const auto& entry : pointers) fingers += IsFinger(entry.first) ? 1 : 0;
+    return fingers;
+}
+
 bool EventSystem::IsDragged(const GameObject* object) const {
     for (const auto& [id, d] : pointers)
         if (d.pointerDrag.get() == object && object) return true;
@@ -143,17 +149,21 @@ void EventSystem::Process(const PointerInput& in) {
             pointers.erase(in.pointerId);
             palms.erase(in.pointerId);
         }
+        PointerEventData& d = pointers[in.pointerId];
+        d = PointerEventData{};
+        d.pointerId = in.pointerId;
+        d.position = d.pressPosition = in.position;
+        if (!IsFinger(in.pointerId)) {
+            Down(d);
+            return;
+        }
         ++presses;
         const float now = Time::unscaledTime();
         std::erase_if(recentDowns, [&](const RecentDown& r) { return now - r.time > palmSeconds; });
         std::erase_if(recentDowns, [&](const RecentDown& r) { return r.pointerId == in.pointerId; });
         recentDowns.push_back({now, in.pointerId});
         const bool burst = recentDowns.size() >= 3;
-        const bool crowded = pointers.size() >= 2;
-        PointerEventData& d = pointers[in.pointerId];
-        d = PointerEventData{};
-        d.pointerId = in.pointerId;
-        d.position = d.pressPosition = in.position;
+        const bool crowded = PointerCount() >= 3; // this finger is already listed
         if (burst || crowded) {
             if (burst)
                 for (const RecentDown& r : recentDowns) Reject(r.pointerId);
@@ -172,9 +182,13 @@ void EventSystem::Process(const PointerInput& in) {
     if (in.phase == PointerPhase::Move) {
         if (!palm) Move(d);
     } else {
+        const bool tap = !palm && IsFinger(in.pointerId) && !d.dragging &&
+                         (d.position - d.pressPosition).magnitude() < DragThreshold();
         if (!palm) Up(d);
+        const PointerEventData lifted = d;
         pointers.erase(in.pointerId);
         palms.erase(in.pointerId);
+        if (tap) tapped.Invoke(lifted);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEventData.h"
 
@@ -20,7 +21,9 @@ class Graphic;
 /// gesture; an object dragged by one finger ignores the others. A palm starts
 /// nothing: a finger put down while two others are down, or the third of
 /// fingers put down within `palmSeconds` of each other (the earlier ones are
-/// let go without a click).
+/// let go without a click). Pointer ids from `FirstHeldPointerId` up are no
+/// finger: the game itself holds them down (a thing carried between taps),
+/// so they count for no palm and no finger count.
 class EventSystem {
 public:
     /// The current world's event system.
@@ -32,11 +35,18 @@ public:
     /// Fingers put down closer together in time than this, three or more, are a palm.
     float palmSeconds = 0.06f;
 
+    static constexpr int FirstHeldPointerId = 1 << 24;
+    static bool IsFinger(int pointerId) { return pointerId < FirstHeldPointerId; }
+    /// A finger lifted without having dragged or moved the drag threshold,
+    /// whatever it pressed (or nothing): every tap, after its own up and click.
+    Event<const PointerEventData&> tapped;
+
     /// Everything under a screen point, best first.
     void RaycastAll(const Vector2& screen, std::vector<RaycastResult>& results);
     /// The gesture of a finger that is down, or null.
     PointerEventData* GetPointer(int pointerId);
-    int PointerCount() const { return static_cast<int>(pointers.size()); }
+    /// Fingers down (held pointers are no finger).
+    int PointerCount() const;
     /// Fingers put down since the world began, by any finger; two reads tell
     /// whether another finger came and went in between.
     std::uint64_t PressCount() const { return presses; }

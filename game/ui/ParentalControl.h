@@ -8,7 +8,7 @@
 #include "game/ui/PopupUIManagerWindowBase.h"
 
 /// The grown-ups' settings, opened only by a passed parental gate: sound and
-/// music switches, the families-mode switch, the language button, and the links to the store, the
+/// music switches, the families-mode and tap-to-grab switches, the language button, and the links to the store, the
 /// maker's support and newsletter pages and the maker's social pages.
 class ParentalControl : public PopupUIManagerWindowBase {
 public:
@@ -29,6 +29,9 @@ public:
     /// The families-mode switch (ads kept within the children's-app rules).
     engine::Ref<engine::ui::Image> familiesModeBackground;
     engine::Ref<engine::RectTransform> familiesModeKnob;
+    /// The tap-to-grab switch (a tap lifts a thing, the next carries it).
+    engine::Ref<engine::ui::Image> tapToGrabBackground;
+    engine::Ref<engine::RectTransform> tapToGrabKnob;
     engine::Color activeKnobColor{0.404f, 0.898f, 0.27f, 1.0f};
     engine::Color inactiveKnobColor{1.0f, 1.0f, 1.0f, 0.196f};
 
@@ -40,6 +43,7 @@ public:
     void OnTapSoundButton();
     void OnTapMusicButton();
     void OnTapFamiliesModeButton();
+    void OnTapTapToGrabButton();
     void OnTapLanguageButton();
     void OnTapRateButton();
     void OnContactButtonTap();
