@@ -292,3 +292,60 @@ TEST_F(InputEvents, ScreenPointOfUiObjectIsItsCentre) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputEvents, EveryTapIsHeardWhateverItPressedButNoDragPalmOrHeldPointer) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, float>> fingers; // id, x; each moved by `move` before it lifts
+        float move;
+        std::vector<float> tapsAt; // x of each tap heard
+    };
+    const Case cases[] = {
+        {"a tap on a thing", {{0, 150}}, 0, {150}},
+        {"a tap on nothing", {{0, 900}}, 0, {900}},
+        {"a wobble below the drag threshold", {{0, 150}}, 9, {159}},
+        {"a drag", {{0, 150}}, 40, {}},
+        {"a swipe over nothing", {{0, 900}}, 40, {}},
+        {"a palm of three", {{0, 150}, {1, 650}, {2, 900}}, 0, {}},
+        {"the game's own held pointer", {{EventSystem::FirstHeldPointerId, 150}}, 0, {}},
+    };
+    Panel("A", 100, 100)->AddComponent<Probe>();
+    Panel("B", 600, 100)->AddComponent<Probe>();
+    std::vector<float> heard;
+    EventSystem::Current().tapped.Subscribe(nullptr, [&](const PointerEventData& tap) { heard.push_back(tap.position.x); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameLoop::Step(1.0f);
+        heard.clear();
+        for (const auto& [id, x] : c.fingers) Input::PushPointer(PointerPhase::Down, id, {x, 150});
+        FrameLoop::Step(1.0f / 60);
+        for (const auto& [id, x] : c.fingers)
+            if (c.move > 0) Press(PointerPhase::Move, {x + c.move, 150}, id);
+        for (const auto& [id, x] : c.fingers) Press(PointerPhase::Up, {x + c.move, 150}, id);
+        EXPECT_EQ(heard, c.tapsAt);
+    }
+}
+
+TEST_F(InputEvents, AHeldPointerIsNoFingerForThePalmRuleOrTheFingerCount) {
+    Panel("A", 100, 100)->AddComponent<Probe>();
+    Panel("B", 600, 100)->AddComponent<Probe>();
+    FrameLoop::Step(1.0f / 60);
+    EventSystem& events = EventSystem::Current();
+    const int held = EventSystem::FirstHeldPointerId;
+    events.Process({PointerPhase::Down, held, {1500, 150}});
+    EXPECT_EQ(events.PointerCount(), 0);
+    // Two fingers at once beside the held pointer are two fingers, not a palm.
+    Input::PushPointer(PointerPhase::Down, 0, {150, 150});
+    Input::PushPointer(PointerPhase::Down, 1, {650, 150});
+    FrameLoop::Step(1.0f / 60);
+    EXPECT_EQ(events.PointerCount(), 2);
+    EXPECT_FALSE(events.IsPalm(0));
+    EXPECT_FALSE(events.IsPalm(1));
+    Press(PointerPhase::Move, {200, 150}, 0);
+    Press(PointerPhase::Move, {700, 150}, 1);
+    EXPECT_EQ(journal, (Journal{"A:down", "B:down", "A:begin", "A:drag", "B:begin", "B:drag"}));
+}
+
+} // namespace
