@@ -1,0 +1,76 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/ScriptRun.h"
+#include "tests/support/TempDir.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string Popups = "DontDestroyOnLoad:/UIController/PopupCanvas/";
+
+/// Full-screen ads shown after the opening one, from the local ads SDK's records.
+std::vector<json> LaterFullScreenShows(const testsupport::TempDir& out) {
+    std::vector<json> shows;
+    std::istringstream lines(testsupport::ReadFile(out / "data/ads.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const json r = json::parse(line);
+        if (r["kind"] == "show" && r["format"] != "Banner" && r["time"].get<double>() > 10.0) shows.push_back(r);
+    }
+    return shows;
+}
+
+json Step(const char* kind, const json& value) { return {{kind, value}}; }
+
+/// A grown-up's own popup opened in the play scene, left open past the
+/// interstitial cooldown and closed: families mode answers it with no
+/// full-screen ad at all; off, the same flow brings the plain rules' ads.
+TEST(FamiliesRulesRun, AGrownUpsOwnPopupBringsNoFullScreenAdInFamiliesMode) {
+    const json gateOpened = json::array({Step("tap", "PlayScene:/HUD/SettingsButton"), Step("wait", 0.3),
+                                         Step("down", "PlayScene:/HUD/SettingsButton"), Step("wait", 1.6),
+                                         Step("up", "PlayScene:/HUD/SettingsButton"), Step("wait", 0.6)});
+    json settings = gateOpened, gate = gateOpened;
+    for (int i = 0; i < 3; ++i) {
+        settings.push_back(Step("tap", Popups + "ParentalGate/Locks/Yellow"));
+        settings.push_back(Step("wait", 0.4));
+    }
+    settings.push_back(Step("wait", 61.0));
+    settings.push_back(Step("tap", Popups + "ParentalControl/CloseButton"));
+    gate.push_back(Step("wait", 61.0));
+    gate.push_back(Step("tap", Popups + "ParentalGate/CloseButton"));
+    const json quit = json::array({Step("key", "back"), Step("wait", 1.5), Step("key", "back"), Step("wait", 61.0),
+                                   Step("tap", Popups + "InfoWindow/NeutralButton")});
+    struct Case {
+        const char* what;
+        json steps;
+    };
+    const Case flows[] = {
+        {"the settings panel behind a passed gate", settings},
+        {"the gate closed by its button", gate},
+        {"the quit dialog's No", quit},
+    };
+    for (const Case& flow : flows)
+        for (const bool families : {true, false}) {
+            SCOPED_TRACE(std::string(flow.what) + (families ? ", families mode on" : ", off"));
+            json steps = json::array({Step("wait", 40.0)});
+            for (const json& s : flow.steps) steps.push_back(s);
+            steps.push_back(Step("wait", 3.0));
+            testsupport::TempDir out;
+            const std::string settingsLine =
+                std::string("--set scene=PlayScene --set families=") + (families ? "on" : "off");
+            ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, settingsLine, steps.dump()))
+                << testsupport::ReadFile(out / "run.log");
+            const std::vector<json> shows = LaterFullScreenShows(out);
+            if (families)
+                EXPECT_TRUE(shows.empty()) << json(shows).dump();
+            else
+                EXPECT_FALSE(shows.empty()) << "off, the flow answers with an interstitial";
+        }
+}
+
+} // namespace
