@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/DumpQuery.h"
 #include "tests/support/ScriptRun.h"
 #include "tests/support/TempDir.h"
 
@@ -14,14 +16,18 @@ namespace {
 
 const std::string Popups = "DontDestroyOnLoad:/UIController/PopupCanvas/";
 
+std::vector<json> AdRecords(const testsupport::TempDir& out) {
+    std::vector<json> records;
+    std::istringstream lines(testsupport::ReadFile(out / "data/ads.jsonl"));
+    for (std::string line; std::getline(lines, line);) records.push_back(json::parse(line));
+    return records;
+}
+
 /// Full-screen ads shown after the opening one, from the local ads SDK's records.
 std::vector<json> LaterFullScreenShows(const testsupport::TempDir& out) {
     std::vector<json> shows;
-    std::istringstream lines(testsupport::ReadFile(out / "data/ads.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-        const json r = json::parse(line);
+    for (const json& r : AdRecords(out))
         if (r["kind"] == "show" && r["format"] != "Banner" && r["time"].get<double>() > 10.0) shows.push_back(r);
-    }
     return shows;
 }
 
@@ -71,6 +77,41 @@ TEST(FamiliesRulesRun, AGrownUpsOwnPopupBringsNoFullScreenAdInFamiliesMode) {
             else
                 EXPECT_FALSE(shows.empty()) << "off, the flow answers with an interstitial";
         }
+}
+
+/// The break panel after a drag, while its native placements are up: in
+/// families mode the native MREC alone (its native banner is not even
+/// asked for), off both.
+TEST(FamiliesRulesRun, TheBreakPanelPutsOneAdPlacementOnScreenInFamiliesMode) {
+    const std::string panel = "DontDestroyOnLoad:/UIController/TimeBreak/Panel";
+    for (const bool families : {true, false}) {
+        SCOPED_TRACE(families ? "families mode on" : "off");
+        testsupport::TempDir out;
+        const json steps = json::array(
+            {Step("wait", 38.0),
+             Step("drag", {{"from", "TestRoom:/Shelf/Cup/Touch"}, {"to", "TestRoom:/Receivers/Pusher"}, {"seconds", 0.5}}),
+             Step("wait", 3.5), Step("dump", out / "panel.json")});
+        ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR,
+                                          std::string("--set scene=TestRoom --set families=") + (families ? "on" : "off"),
+                                          steps.dump()))
+            << testsupport::ReadFile(out / "run.log");
+        const json dump = json::parse(testsupport::ReadFile(out / "panel.json"));
+        ASSERT_TRUE(testsupport::IsActive(dump, panel)) << "the break panel is up";
+        int placements = 0;
+        for (const char* placement : {"/Card/NativeMREC", "/NativeBanner"})
+            placements += testsupport::IsActive(dump, panel + placement) ? 1 : 0;
+        std::vector<std::string> requested;
+        for (const json& r : AdRecords(out))
+            if (r["kind"] == "request" && r["format"] == "Native") requested.push_back(r["adUnitId"]);
+        if (families) {
+            EXPECT_EQ(placements, 1);
+            EXPECT_TRUE(testsupport::IsActive(dump, panel + "/Card/NativeMREC"));
+            EXPECT_EQ(std::count(requested.begin(), requested.end(), "local/native-banner"), 0);
+        } else {
+            EXPECT_EQ(placements, 2) << "off, the banner sits beside the MREC";
+            EXPECT_EQ(std::count(requested.begin(), requested.end(), "local/native-banner"), 1);
+        }
+    }
 }
 
 } // namespace
