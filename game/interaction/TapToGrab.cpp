@@ -15,6 +15,7 @@
 #include "game/characters/CharacterSelectionDock.h"
 #include "game/characters/ReleaseWearable.h"
 #include "game/interaction/DragAndDropFromCluster.h"
+#include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/props/BalloonDispenserDragAndDrop.h"
 #include "game/props/PenguinHatReleaser.h"
@@ -54,10 +55,6 @@ void TapToGrab::Awake() {
     EventSystem::Current().tapped.Subscribe(this, [this](const engine::PointerEventData& tap) { OnTap(tap); });
 }
 
-void TapToGrab::OnDestroy() {
-    if (holding && engine::World::TryCurrent()) LetGo();
-}
-
 InteractableDragAndDrop* TapToGrab::Held() const {
     if (!holding || !heldTouch) return nullptr;
     auto* drag = heldTouch->GetComponent<InteractableDragAndDrop>();
@@ -94,6 +91,14 @@ engine::GameObject* TapToGrab::DragTarget(const engine::PointerEventData& tap) {
     return engine::ExecuteEvents::GetEventHandler<engine::IBeginDragHandler>(tap.pointerPressRaycast.gameObject.get());
 }
 
+bool TapToGrab::OnHeld(const engine::PointerEventData& tap) const {
+    if (DragTarget(tap) == heldTouch.get()) return true;
+    // Any touch area of the carried thing (a character's head or hands) is the thing.
+    const engine::GameObject* hit = tap.pointerPressRaycast.gameObject.get();
+    const InteractableDragAndDrop* held = Held();
+    return hit && held && held->Interactable && hit->GetComponentInParent<Interactable>() == held->Interactable.get();
+}
+
 void TapToGrab::OnTap(const engine::PointerEventData& tap) {
     if (!IsOn()) return;
     // The grown-ups' buttons, the arrows and the menus do their own thing.
@@ -104,7 +109,7 @@ void TapToGrab::OnTap(const engine::PointerEventData& tap) {
         return;
     }
     putDownAt = -1;
-    if (DragTarget(tap) == heldTouch.get()) {
+    if (OnHeld(tap)) {
         LetGo(); // a release where it is, as a finger's would be
         return;
     }

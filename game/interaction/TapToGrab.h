@@ -41,11 +41,11 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnTap(const engine::PointerEventData& tap);
     void Grab(const engine::PointerEventData& tap);
+    bool OnHeld(const engine::PointerEventData& tap) const;
     void MoveTo(const engine::Vector2& screen);
     void LetGo();
     static bool OnFloor(const engine::Vector2& screen);
