@@ -19,6 +19,7 @@
 #include "game/characters/CharacterSelectionDockSlider.h"
 #include "game/characters/ReleaseWearable.h"
 #include "game/ads/AdCloseButton.h"
+#include "game/ads/ConsentChoiceButton.h"
 #include "game/ads/AdsOverlay.h"
 #include "game/ads/NativeAdClickArea.h"
 #include "game/ads/NativeAdPresenter.h"
@@ -310,6 +311,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<SmokePuffUI>("SmokePuffUI");
     engine::ComponentRegistry::Register<AdsOverlay>("AdsOverlay");
     engine::ComponentRegistry::Register<AdCloseButton>("AdCloseButton");
+    engine::ComponentRegistry::Register<ConsentChoiceButton>("ConsentChoiceButton");
     engine::ComponentRegistry::Register<TimeBreakUI>("TimeBreakUI");
     engine::ComponentRegistry::Register<CountdownTimer>("CountdownTimer");
     engine::ComponentRegistry::Register<NativeAdPresenter>("NativeAdPresenter");

@@ -20,12 +20,13 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build [build-dir] [extra cmake args...]
+# build [build-dir] [extra cmake args...]: configured by the desktop preset
+# of CMakePresets.json, in that folder.
 build() {
     local dir="${1:-$BUILD_DIR}"
     shift || true
     if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-        cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+        cmake -S "$ROOT" --preset desktop -B "$dir" "$@" >/dev/null
     fi
     cmake --build "$dir" -j "$JOBS"
 }
@@ -36,7 +37,7 @@ build_sanitized() {
     local dir="${1:-$ROOT/build-asan}"
     local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1"
     if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-        cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+        cmake -S "$ROOT" --preset desktop -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
             -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
     fi
     cmake --build "$dir" -j "$JOBS" --target playhouse

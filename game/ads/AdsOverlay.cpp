@@ -50,7 +50,12 @@ void AdsOverlay::Fields(engine::FieldTable<AdsOverlay>& t) {
     t.Field("fullScreenAd", &AdsOverlay::fullScreenAd);
     t.Field("fullScreenTitle", &AdsOverlay::fullScreenTitle);
     t.Field("fullScreenDetail", &AdsOverlay::fullScreenDetail);
+    t.Field("consentForm", &AdsOverlay::consentForm);
+    t.Field("consentTitle", &AdsOverlay::consentTitle);
+    t.Field("consentText", &AdsOverlay::consentText);
+    t.Field("consentChoices", &AdsOverlay::consentChoices);
     t.State("shownFormat", &AdsOverlay::shownFormat);
+    t.State("consentShown", &AdsOverlay::consentShown);
     t.State("visibleBanners", &AdsOverlay::visibleBanners);
 }
 
@@ -67,7 +72,26 @@ float AdsOverlay::CanvasUnitsPerDp() const {
     return dpi / 160.0f / scale;
 }
 
+void AdsOverlay::RefreshConsentForm() {
+    const std::optional<services::sdk::ConsentFormInfo> form = services::sdk::AdsClients::Current().consent().ShownForm();
+    consentShown = form.has_value();
+    Show(consentForm.get(), consentShown);
+    if (!form) return;
+    if (consentTitle) consentTitle->text = form->title;
+    if (consentText) consentText->text = form->text;
+    for (std::size_t i = 0; i < consentChoices.size(); ++i) {
+        engine::ui::Text* label = consentChoices[i].get();
+        if (!label) continue;
+        // A button beyond the form's choices is not offered.
+        const bool offered = i < form->choices.size();
+        if (offered) label->text = form->choices[i];
+        engine::Transform* button = label->transform()->parent();
+        if (button && button->gameObject()->activeSelf() != offered) button->gameObject()->SetActive(offered);
+    }
+}
+
 void AdsOverlay::Refresh() {
+    RefreshConsentForm();
     // Whatever SDK the world uses: a phone's draws its own views and reports none.
     services::sdk::IAdsSdk& sdk = services::sdk::AdsClients::Current().ads();
     const std::optional<services::sdk::ShownAdInfo> shown = sdk.ShownAd();

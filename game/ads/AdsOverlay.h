@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
@@ -11,8 +12,9 @@
 /// Draws what the ads SDK reports on screen, above everything else: the
 /// visible banner at its anchor, the medium rectangle at its place, and the
 /// full-screen ad (interstitial, rewarded, app-open) as a card with a close
-/// button. It keeps itself across scene loads, so an ad shown while scenes
-/// change stays up.
+/// button. A consent form waiting for an answer shows as a card of its own
+/// with one button per choice, above the ads. It keeps itself across scene
+/// loads, so an ad or a form shown while scenes change stays up.
 class AdsOverlay : public engine::Component {
 public:
     static void Fields(engine::FieldTable<AdsOverlay>& t);
@@ -25,6 +27,10 @@ public:
     engine::Ref<engine::RectTransform> fullScreenAd; ///< covers the screen and takes every touch
     engine::Ref<engine::ui::Text> fullScreenTitle;
     engine::Ref<engine::ui::Text> fullScreenDetail;
+    engine::Ref<engine::RectTransform> consentForm; ///< covers the screen and takes every touch
+    engine::Ref<engine::ui::Text> consentTitle;
+    engine::Ref<engine::ui::Text> consentText;
+    std::vector<engine::Ref<engine::ui::Text>> consentChoices; ///< a label on each choice's button, in order
 
     void Awake() override;
     void Update() override;
@@ -36,6 +42,9 @@ private:
     /// Canvas units per density-independent pixel.
     float CanvasUnitsPerDp() const;
 
+    void RefreshConsentForm();
+
     std::string shownFormat; ///< the full-screen ad's format, empty when none
+    bool consentShown = false;
     int visibleBanners = 0;
 };

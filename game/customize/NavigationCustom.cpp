@@ -15,6 +15,8 @@ void NavigationCustom::Fields(engine::FieldTable<NavigationCustom>& t) {
     t.Field("stands", &NavigationCustom::stands);
     t.State("beginPos", &NavigationCustom::beginPos);
     t.State("endPos", &NavigationCustom::endPos);
+    t.Method("Next", &NavigationCustom::Next);
+    t.Method("Previous", &NavigationCustom::Previous);
 }
 
 void NavigationCustom::Awake() {
@@ -45,6 +47,16 @@ void NavigationCustom::MovePlatform(float d) {
     if (d < 0 && index > 0) --index;
     if (d > 0 && index + 1 != static_cast<int>(pos.size())) ++index;
     MoveCameraToStand();
+}
+
+void NavigationCustom::Next() { Step(1.0f); }
+
+void NavigationCustom::Previous() { Step(-1.0f); }
+
+void NavigationCustom::Step(float d) {
+    MoveStand(index, LoweredY);
+    MovePlatform(d);
+    MoveStand(index, RaisedY);
 }
 
 void NavigationCustom::ClickStand(int i) {

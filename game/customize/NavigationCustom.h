@@ -38,8 +38,12 @@ public:
     void ClickStand(int i);
     /// Moves to the next stand when `d` > 0, the previous when `d` < 0; 0 re-centres.
     void MovePlatform(float d);
+    /// The arrow buttons: one stand along the row, lowering the old one and raising the new one.
+    void Next();
+    void Previous();
 
 private:
     void MoveStand(int i, float y);
     void MoveCameraToStand();
+    void Step(float d);
 };

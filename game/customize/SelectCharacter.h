@@ -5,7 +5,8 @@
 #include "engine/core/FieldTable.h"
 #include "engine/input/EventHandlers.h"
 
-/// A slot of the select view: a tap opens the slot for dressing.
+/// A slot of the select view: a tap on the stand in front opens the slot for
+/// dressing; a tap on one at the side brings it to the front.
 class SelectCharacter : public engine::Component, public engine::IPointerClickHandler {
 public:
     static void Fields(engine::FieldTable<SelectCharacter>& t);

@@ -126,27 +126,32 @@ void BramwickCurtain::MoveClouds(const std::array<engine::Vector2, 5>& targets, 
 
 void BramwickCurtain::SetRootActive(bool active) {
     if (curtainRootGroup) curtainRootGroup->gameObject()->SetActive(active);
+    // The studio's heart lies over the clouds, so it comes and goes with the panel.
+    if (logo) logo->gameObject()->SetActive(active);
 }
 
 void BramwickCurtain::FadeRoot(float alpha) {
-    engine::CanvasGroup* group = RootGroup();
-    if (!group) return;
-    Tweens::Kill(group);
-    // Closing: the panel is there before the clouds have met. Opening: it thins
-    // out while the clouds leave, so the room shows through and nothing cuts.
-    Tweens::DOFade(group, alpha, alpha > 0 ? MoveSeconds * 0.4f : MoveSeconds)
-        .SetEase(alpha > 0 ? engine::Ease::OutQuad : engine::Ease::InOutSine);
+    for (engine::CanvasGroup* group : FadingGroups()) {
+        if (!group) continue;
+        Tweens::Kill(group);
+        // Closing: the panel is there before the clouds have met. Opening: it thins
+        // out while the clouds leave, so the room shows through and nothing cuts.
+        Tweens::DOFade(group, alpha, alpha > 0 ? MoveSeconds * 0.4f : MoveSeconds)
+            .SetEase(alpha > 0 ? engine::Ease::OutQuad : engine::Ease::InOutSine);
+    }
 }
 
-engine::CanvasGroup* BramwickCurtain::RootGroup() const {
-    return curtainRootGroup ? curtainRootGroup->gameObject()->GetComponent<engine::CanvasGroup>() : nullptr;
+std::array<engine::CanvasGroup*, 2> BramwickCurtain::FadingGroups() const {
+    return {curtainRootGroup ? curtainRootGroup->gameObject()->GetComponent<engine::CanvasGroup>() : nullptr,
+            logo ? logo->gameObject()->GetComponent<engine::CanvasGroup>() : nullptr};
 }
 
 void BramwickCurtain::FinishOpening() {
     SetRootActive(false);
     animating = false;
     // Clear, so the next closing fades the panel in from nothing.
-    if (engine::CanvasGroup* group = RootGroup()) {
+    for (engine::CanvasGroup* group : FadingGroups()) {
+        if (!group) continue;
         Tweens::Kill(group);
         group->alpha = 0.0f;
     }

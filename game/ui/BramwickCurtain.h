@@ -33,7 +33,7 @@ public:
 
     engine::Ref<engine::RectTransform> curtainRootGroup; ///< on while closed or moving
     engine::Ref<engine::ui::Image> starBackground;
-    engine::Ref<engine::ui::Image> logo;
+    engine::Ref<engine::ui::Image> logo; ///< the studio's heart, drawn over the clouds
     std::vector<engine::Ref<engine::ui::Image>> partsToBeColored; ///< painted with the current colour
     engine::Ref<engine::RectTransform> cloud_1;
     engine::Ref<engine::RectTransform> cloud_2;
@@ -88,9 +88,9 @@ private:
     void MoveClouds(const std::array<engine::Vector2, 5>& targets, std::function<void()> done);
     void SetRootActive(bool active);
     void FinishOpening();
-    /// Fades the root panel's canvas group (when it has one) with the clouds' movement.
+    /// Fades the root panel's and the logo's canvas groups (those there are) with the clouds' movement.
     void FadeRoot(float alpha);
-    engine::CanvasGroup* RootGroup() const;
+    std::array<engine::CanvasGroup*, 2> FadingGroups() const;
 
     bool animating = false;
     bool first = true;

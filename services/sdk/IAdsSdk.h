@@ -287,6 +287,13 @@ constexpr auto EnumTable(ConsentStatus) {
                       std::pair{ConsentStatus::Required, "Required"}, std::pair{ConsentStatus::Obtained, "Obtained"}};
 }
 
+/// A consent form waiting for the user's choice, as the game draws it.
+struct ConsentFormInfo {
+    std::string title;
+    std::string text;
+    std::vector<std::string> choices;
+};
+
 /// The consent service: what the user agreed to, and the form that asks.
 class IConsentService {
 public:
@@ -298,6 +305,12 @@ public:
     virtual void RequestConsentInfoUpdate(std::function<void(std::optional<std::string> error)> done) = 0;
     /// Shows the form when the user's region requires it; none or an error text.
     virtual void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<std::string> error)> done) = 0;
+    /// The form waiting for an answer that the game draws itself; none when no
+    /// form is up or the SDK draws its own.
+    virtual std::optional<ConsentFormInfo> ShownForm() const { return std::nullopt; }
+    /// Answers the shown form with one of its choices; false when there is none
+    /// to answer or no such choice.
+    virtual bool AnswerForm(std::size_t /*choice*/) { return false; }
 };
 
 /// The ads SDK and consent service of the current world: the local ones,

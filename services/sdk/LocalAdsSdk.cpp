@@ -526,10 +526,28 @@ void LocalConsentService::LoadAndShowConsentFormIfRequired(std::function<void(st
         if (!weak.lock() || !done) return;
         if (status != ConsentStatus::Required) return done(std::nullopt);
         if (LocalAdsSettings::consentFormFails) return done(std::string("Consent form could not be shown"));
-        status = ConsentStatus::Obtained;
-        AppendRecord(AdsFile, {{"kind", "consent"}, {"status", "Obtained"}});
-        done(std::nullopt);
+        if (waiting) return done(std::string("Consent form is already shown"));
+        waiting = std::move(done);
+        if (LocalAdsSettings::consentFormAnswersItself) AnswerForm(0);
     });
+}
+
+std::optional<ConsentFormInfo> LocalConsentService::ShownForm() const {
+    if (!waiting) return std::nullopt;
+    return ConsentFormInfo{"Ads in this game",
+                           "This game shows ads made for children: never personalised. May they be measured on this "
+                           "device?",
+                           {"Consent", "Do not consent"}};
+}
+
+bool LocalConsentService::AnswerForm(std::size_t choice) {
+    if (!waiting || choice >= std::size(ChoiceNames)) return false;
+    status = ConsentStatus::Obtained;
+    AppendRecord(AdsFile, {{"kind", "consent"}, {"status", "Obtained"}, {"choice", ChoiceNames[choice]}});
+    auto done = std::move(waiting);
+    waiting = nullptr;
+    done(std::nullopt);
+    return true;
 }
 
 } // namespace services::sdk

@@ -72,17 +72,25 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
-/// The local consent service under the `consent.*` settings.
+/// The local consent service under the `consent.*` settings. Its form waits
+/// for a choice (the game draws it as a card) unless the settings let it
+/// answer by itself; either choice is a decision, so ads may then be
+/// requested, still child-directed and non-personalised.
 class LocalConsentService final : public IConsentService {
 public:
+    static constexpr const char* ChoiceNames[] = {"consent", "noConsent"};
+
     LocalConsentService();
     bool CanRequestAds() const override;
     ConsentStatus GetConsentStatus() const override { return status; }
     void RequestConsentInfoUpdate(std::function<void(std::optional<std::string> error)> done) override;
     void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<std::string> error)> done) override;
+    std::optional<ConsentFormInfo> ShownForm() const override;
+    bool AnswerForm(std::size_t choice) override;
 
 private:
     ConsentStatus status = ConsentStatus::Unknown;
+    std::function<void(std::optional<std::string>)> waiting; ///< the shown form's completion
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

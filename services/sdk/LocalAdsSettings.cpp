@@ -120,8 +120,9 @@ bool LocalAdsSettings::SetConsentRequired(std::string_view value) { return SetFl
 bool LocalAdsSettings::SetConsentEarlier(std::string_view value) { return SetFlag(value, consentEarlier); }
 
 bool LocalAdsSettings::SetConsentForm(std::string_view value) {
-    if (value != "ok" && value != "error") return false;
+    if (value != "ask" && value != "ok" && value != "error") return false;
     consentFormFails = value == "error";
+    consentFormAnswersItself = value == "ok";
     return true;
 }
 
@@ -136,6 +137,7 @@ void LocalAdsSettings::ResetForTests() {
     consentRequired = false;
     consentEarlier = false;
     consentFormFails = false;
+    consentFormAnswersItself = false;
 }
 
 void RegisterLocalAdsSettings() {
@@ -176,7 +178,15 @@ void RegisterLocalAdsSettings() {
     RunnerSettings::Register("consent.earlier", [](std::string_view v) { return S::SetConsentEarlier(v); },
                              "yes or no: consent was given in an earlier run (default no)");
     RunnerSettings::Register("consent.form", [](std::string_view v) { return S::SetConsentForm(v); },
-                             "ok or error: how the consent form ends (default ok)");
+                             "ask, ok or error: the consent form waits for a choice on its card, answers "
+                             "\"consent\" by itself, or fails (default ask)");
+    RunnerSettings::Register(
+        "consent.answer",
+        [](std::string_view v) {
+            if (!engine::World::TryCurrent() || (v != "consent" && v != "noConsent")) return false;
+            return AdsClients::Current().consent().AnswerForm(v == "consent" ? 0 : 1);
+        },
+        "consent or noConsent: answers the consent form on screen now");
 }
 
 } // namespace services::sdk

@@ -40,6 +40,8 @@ struct LocalAdsSettings {
     /// Consent given in an earlier run: ads may be requested from the start.
     static inline bool consentEarlier = false;
     static inline bool consentFormFails = false;
+    /// The form answers "consent" by itself instead of waiting for a choice.
+    static inline bool consentFormAnswersItself = false;
 
     /// The result of the next load request; draws from the run's generator
     /// only when the fill rate is below 1.
@@ -57,6 +59,7 @@ struct LocalAdsSettings {
     static bool SetNativeAssets(std::string_view value);
     static bool SetConsentRequired(std::string_view value);
     static bool SetConsentEarlier(std::string_view value);
+    /// `ask` (waits for a choice), `ok` (answers itself) or `error`.
     static bool SetConsentForm(std::string_view value);
 
     static void ResetForTests();

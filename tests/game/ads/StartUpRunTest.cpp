@@ -61,7 +61,7 @@ TEST(GameStartUpRun, FromConsentToTheInGameLoadsInOrder) {
     });
     const std::string script = out.Write("s.json", json{{"steps", steps}}.dump());
     const std::string data = out / "data";
-    const std::string command = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --set families=off --set consent.required=yes" +
+    const std::string command = std::string(PLAYHOUSE_BINARY_DIR) + "/playhouse --headless --set families=off --set consent.required=yes --set consent.form=ok" +
                                 " --set dataDir=" + data + " --script " + script + " >" + (out / "run.log") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(out / "run.log");
 
@@ -194,6 +194,65 @@ TEST(GameStartUpRun, TheCooldownStartsWithThePersistentSceneWithoutAnOpeningAd) 
     const json end = json::parse(testsupport::ReadFile(out / "end.json"));
     const std::vector<std::string> scenes = SceneNames(end);
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "Menu"), scenes.end()) << json(scenes).dump();
+}
+
+} // namespace
+
+namespace {
+
+/// First start where consent is needed: the form waits on its card until a
+/// finger picks one of its two choices (by screen point); only then does the
+/// SDK start. Either choice is a decision that lets child-directed ads come.
+TEST(GameStartUpRun, TheConsentFormIsACardThatWaitsForATapOnOneOfItsChoices) {
+    const std::string form = "DontDestroyOnLoad:/AdsOverlay/ConsentForm";
+    const struct {
+        int choice;
+        const char* label;
+        const char* recorded;
+    } cases[] = {{0, "Consent", "consent"}, {1, "Do not consent", "noConsent"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempDir out;
+        json steps = json::array({
+            json{{"wait", 1.0}},
+            json{{"dump", out / "asked.json"}},
+            json{{"wait", 3.0}},
+            json{{"dump", out / "waiting.json"}},
+        });
+        ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, "--set consent.required=yes", steps.dump()))
+            << testsupport::ReadFile(out / "run.log");
+        const json asked = json::parse(testsupport::ReadFile(out / "asked.json"));
+        const json* card = Object(asked, form);
+        ASSERT_TRUE(card && (*card)["active"].get<bool>()) << "no consent card on screen";
+        EXPECT_FALSE((*Fields(asked, form + "/Card/Title", "Text"))["text"].get<std::string>().empty());
+        EXPECT_FALSE((*Fields(asked, form + "/Card/Text", "Text"))["text"].get<std::string>().empty());
+        const std::string button = form + "/Card/Choice" + std::to_string(c.choice);
+        EXPECT_EQ((*Fields(asked, button + "/Label", "Text"))["text"], c.label);
+        const json point = (*Object(asked, button))["screen"];
+        ASSERT_TRUE(point.is_array()) << "the button has no screen point";
+
+        const json waiting = json::parse(testsupport::ReadFile(out / "waiting.json"));
+        EXPECT_TRUE((*Object(waiting, form))["active"].get<bool>()) << "the form answered by itself";
+        EXPECT_TRUE(Lines(out / "data/ads.jsonl").empty()) << "the SDK started before consent";
+
+        // Again, now tapping the choice where the card showed it.
+        testsupport::TempDir again;
+        steps = json::array({
+            json{{"wait", 1.0}},
+            json{{"tap", {point[0], point[1]}}},
+            json{{"wait", 1.0}},
+            json{{"dump", again / "answered.json"}},
+        });
+        ASSERT_TRUE(testsupport::RunSteps(again, PLAYHOUSE_BINARY_DIR, "--set consent.required=yes", steps.dump()))
+            << testsupport::ReadFile(again / "run.log");
+        const json answered = json::parse(testsupport::ReadFile(again / "answered.json"));
+        EXPECT_FALSE((*Object(answered, form))["active"].get<bool>());
+        const std::vector<json> records = Lines(again / "data/ads.jsonl");
+        ASSERT_GE(records.size(), 2u);
+        EXPECT_EQ(records[0]["kind"], "consent");
+        EXPECT_EQ(records[0]["choice"], c.recorded);
+        EXPECT_EQ(records[1]["kind"], "initialize");
+    }
 }
 
 } // namespace

@@ -111,6 +111,7 @@ TEST_P(ServicesAdsLoadGate, NoLoadReachesTheSdkBeforeItsInitialisationCompleted)
     LocalAdsSettings::consentRequired = c.consentRequired;
     LocalAdsSettings::consentEarlier = c.consentEarlier;
     LocalAdsSettings::consentFormFails = c.formFails;
+    LocalAdsSettings::consentFormAnswersItself = true;
     auto gate = std::make_shared<GateSdk>();
     sdk::AdsClients::Current().Install(std::shared_ptr<sdk::IAdsSdk>(gate));
 

@@ -138,6 +138,7 @@ TEST_P(ServicesAdsConsent, InitialisationWaitsForConsent) {
     const ConsentCase c = GetParam();
     LocalAdsSettings::consentRequired = c.required;
     LocalAdsSettings::consentFormFails = c.formFails;
+    LocalAdsSettings::consentFormAnswersItself = true;
     if (c.offline) Offline();
     int done = 0;
     auto mediation = Start(done);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -46,6 +47,7 @@ TEST_F(ServicesAdSdk, ConsentUnderTheSettings) {
         LocalAdsSettings::consentRequired = c.required;
         LocalAdsSettings::consentEarlier = c.earlier;
         LocalAdsSettings::consentFormFails = c.formFails;
+        LocalAdsSettings::consentFormAnswersItself = true; // as a scripted run's `consent.form=ok`
         services::sdk::AdsClients::Current().Install(std::shared_ptr<services::sdk::IConsentService>(
             std::make_shared<services::sdk::LocalConsentService>()));
         EXPECT_EQ(Consent().CanRequestAds(), c.canBefore);
@@ -54,6 +56,58 @@ TEST_F(ServicesAdSdk, ConsentUnderTheSettings) {
         EXPECT_EQ(form.has_value(), c.formError);
         EXPECT_EQ(Consent().GetConsentStatus(), c.after);
         EXPECT_EQ(Consent().CanRequestAds(), c.after != ConsentStatus::Required);
+    }
+}
+
+// Unless told to answer by itself, the form stays up until a choice is made:
+// by the card's buttons (AnswerForm) or a script's `consent.answer`.
+TEST_F(ServicesAdSdk, TheConsentFormWaitsForAChoiceAndEitherChoiceIsADecision) {
+    services::RegisterServiceSettings();
+    const struct {
+        const char* how; ///< "form" answers through the interface, else the setting's value
+        std::size_t choice;
+        const char* recorded;
+    } cases[] = {{"form", 0, "consent"}, {"form", 1, "noConsent"}, {"consent", 0, "consent"}, {"noConsent", 1, "noConsent"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.recorded);
+        std::filesystem::remove(dir / services::sdk::AdsFile);
+        LocalAdsSettings::consentRequired = true;
+        services::sdk::AdsClients::Current().Install(std::shared_ptr<services::sdk::IConsentService>(
+            std::make_shared<services::sdk::LocalConsentService>()));
+        EXPECT_FALSE(Consent().ShownForm());
+        EXPECT_FALSE(Consent().AnswerForm(0)) << "no form is up yet";
+        EXPECT_FALSE(engine::RunnerSettings::Apply("consent.answer", "consent"));
+
+        // Gather's own results would be gone before the answer comes.
+        std::optional<std::string> update = "unanswered", form = "unanswered";
+        Consent().RequestConsentInfoUpdate([&](std::optional<std::string> e) {
+            update = e;
+            Consent().LoadAndShowConsentFormIfRequired([&](std::optional<std::string> f) { form = f; });
+        });
+        FrameLoop::RunSeconds(1.0f);
+        EXPECT_FALSE(update);
+        EXPECT_EQ(form, "unanswered") << "the form answered by itself";
+        EXPECT_EQ(Consent().GetConsentStatus(), ConsentStatus::Required);
+        EXPECT_FALSE(Consent().CanRequestAds());
+        const auto shown = Consent().ShownForm();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(shown->title.empty());
+        EXPECT_FALSE(shown->text.empty());
+        EXPECT_EQ(shown->choices, (std::vector<std::string>{"Consent", "Do not consent"}));
+        EXPECT_FALSE(Consent().AnswerForm(2));
+        EXPECT_FALSE(engine::RunnerSettings::Apply("consent.answer", "maybe"));
+        EXPECT_TRUE(AdRecords("consent").empty());
+
+        if (std::string(c.how) == "form") EXPECT_TRUE(Consent().AnswerForm(c.choice));
+        else EXPECT_TRUE(engine::RunnerSettings::Apply("consent.answer", c.how));
+        EXPECT_EQ(form, std::nullopt);
+        EXPECT_FALSE(Consent().ShownForm());
+        EXPECT_EQ(Consent().GetConsentStatus(), ConsentStatus::Obtained);
+        EXPECT_TRUE(Consent().CanRequestAds());
+        EXPECT_FALSE(Consent().AnswerForm(0)) << "answered twice";
+        const auto records = AdRecords("consent");
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0]["choice"], c.recorded);
     }
 }
 
@@ -117,7 +171,7 @@ TEST_F(ServicesAdSdk, SettingsAcceptGoodValuesAndKeepOldOnesOtherwise) {
     const Case cases[] = {
         {"ads.latency", "1.5", true},     {"ads.latency", "-1", false},   {"ads.fill", "0.25", true},
         {"ads.fill", "2", false},         {"ads.showSeconds", "x", false}, {"ads.paidMicros", "100", true},
-        {"ads.init", "maybe", false},     {"consent.required", "yes", true}, {"consent.form", "later", false},
+        {"ads.init", "maybe", false},     {"consent.required", "yes", true}, {"consent.form", "later", false}, {"consent.form", "ask", true},
         {"ads.script", "fill,fail,fail:2,fail:0:Internal", true},         {"ads.script", "fill,sometimes", false},
         {"ads.script", "fail:", false},
     };
