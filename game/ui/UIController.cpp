@@ -279,7 +279,7 @@ namespace {
 /// The variant that fits the screen, else the one there is.
 template <class P>
 P* ForOrientation(P* portrait, P* landscape) {
-    const bool wide = engine::Screen::width > engine::Screen::height;
+    const bool wide = engine::Screen::width >= engine::Screen::height;
     P* chosen = wide ? landscape : portrait;
     return chosen ? chosen : (wide ? portrait : landscape);
 }
