@@ -27,6 +27,8 @@ struct HttpResponse {
 struct HttpRequestOptions {
     double timeoutSeconds = 15;            ///< for the whole transfer
     std::size_t maxBytes = 4 * 1024 * 1024; ///< a longer body is an error, not a truncated answer
+    /// The certificates (PEM) trusted instead of the system's; empty: the system's.
+    std::string caFile;
 };
 
 /// A GET in flight. Its transfer runs on a thread of its own; the result is

@@ -26,6 +26,7 @@ void FullScreenPopup::Fields(engine::FieldTable<FullScreenPopup>& t) {
     t.Field("icon", &FullScreenPopup::icon);
     t.Field("titleLabel", &FullScreenPopup::titleLabel);
     t.Field("subtitleLabel", &FullScreenPopup::subtitleLabel);
+    t.Field("adBadge", &FullScreenPopup::adBadge);
     t.State("adLink", &FullScreenPopup::adLink);
     t.State("isAdLoaded", &FullScreenPopup::isAdLoaded);
     t.Method("Show", &FullScreenPopup::Show);
@@ -37,7 +38,9 @@ void FullScreenPopup::Show() {
     services::AdBundleLoader* loader = Loader();
     if (!loader || !loader->isAdBundleLoaded()) return;
     if (!isAdLoaded) Fill();
-    if (fullScreenAd.adSprite) PopupUIManagerWindowBase::Show(true, 0.0f);
+    if (!fullScreenAd.adSprite) return;
+    ShowAdMark(adBadge.get());
+    PopupUIManagerWindowBase::Show(true, 0.0f);
 }
 
 void FullScreenPopup::Fill() {

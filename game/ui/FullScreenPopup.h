@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/FieldTable.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
@@ -23,6 +24,7 @@ public:
     engine::Ref<engine::ui::RawImage> image; ///< the artwork
     engine::Ref<engine::ui::RawImage> icon;
     engine::Ref<engine::ui::Text> titleLabel, subtitleLabel;
+    engine::Ref<engine::GameObject> adBadge; ///< "Ad", while families mode is on
     std::string adLink;
     services::FullScreenAd fullScreenAd;
     bool isAdLoaded = false;

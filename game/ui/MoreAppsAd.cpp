@@ -10,6 +10,7 @@
 void MoreAppsAd::Fields(engine::FieldTable<MoreAppsAd>& t) {
     t.Field("icon", &MoreAppsAd::icon);
     t.Field("newBadge", &MoreAppsAd::newBadge);
+    t.Field("adBadge", &MoreAppsAd::adBadge);
     t.Field("title", &MoreAppsAd::title);
     t.Field("subtitle", &MoreAppsAd::subtitle);
     t.State("AppLink", &MoreAppsAd::AppLink);

@@ -17,6 +17,7 @@ public:
 
     engine::Ref<engine::ui::RawImage> icon;
     engine::Ref<engine::GameObject> newBadge; ///< shown on the first tile only
+    engine::Ref<engine::GameObject> adBadge;  ///< "Ad", while families mode is on
     engine::Ref<engine::ui::Text> title, subtitle;
     std::string AppLink; ///< the store link; empty opens nothing
     std::string Id;      ///< the app's catalogue id

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/MoreAppsText.h"
 #include "game/ui/UIController.h"
 
 using engine::Ease;
@@ -15,6 +16,7 @@ void MoreAppsButton::Fields(engine::FieldTable<MoreAppsButton>& t) {
     t.Field("moreAppsButtonGroup", &MoreAppsButton::moreAppsButtonGroup);
     t.Field("iconTransform", &MoreAppsButton::iconTransform);
     t.Field("iconImage", &MoreAppsButton::iconImage);
+    t.Field("adBadge", &MoreAppsButton::adBadge);
     t.Field("rotateToLeft", &MoreAppsButton::rotateToLeft);
     t.Field("rotateToRight", &MoreAppsButton::rotateToRight);
     t.Field("scaleToSmall", &MoreAppsButton::scaleToSmall);
@@ -67,6 +69,7 @@ engine::Routine MoreAppsButton::Appear() {
     GameManager* manager = GameManager::instance();
     if (!manager || manager->gameState() != GameState::GameTitle) co_return;
     if (moreAppsButtonCanvas) moreAppsButtonCanvas->SetEnabled(true);
+    ShowAdMark(adBadge.get());
     if (!isAdLoaded) {
         if (const services::MoreAppsUnit* unit = manager->adBundleLoader->GetMoreAppsUnitForButton()) moreAppsUnit = *unit;
         if (iconImage) iconImage->picture = moreAppsUnit.icon.get();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/time/Routine.h"
@@ -22,6 +23,7 @@ public:
     engine::Ref<engine::RectTransform> moreAppsButtonGroup; ///< slides in from y = 480
     engine::Ref<engine::RectTransform> iconTransform;
     engine::Ref<engine::ui::RawImage> iconImage;
+    engine::Ref<engine::GameObject> adBadge; ///< "Ad", while families mode is on
     engine::Vector3 rotateToLeft{0.0f, 0.0f, -3.0f};
     engine::Vector3 rotateToRight{0.0f, 0.0f, 3.0f};
     engine::Vector3 scaleToSmall{0.8f, 0.8f, 0.8f};

@@ -27,6 +27,10 @@ void MoreAppsPopup::Show() {
     if (!loader || !loader->isAdBundleLoaded()) return;
     PopupUIManagerWindowBase::Show(true, 0.0f);
     if (!isAdLoaded) Fill();
+    // A grown-up may have switched families mode since the last open.
+    if (adsGroup)
+        for (engine::Transform* child : adsGroup->children())
+            if (MoreAppsAd* ad = child->gameObject()->GetComponent<MoreAppsAd>()) ShowAdMark(ad->adBadge.get());
 }
 
 void MoreAppsPopup::Fill() {

@@ -2,8 +2,15 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/GameObject.h"
 #include "kit/LanguageKit.h"
+#include "services/ads/FamiliesMode.h"
 #include "services/crosspromo/MoreAppsUnit.h"
+
+/// Promotion shown to children is marked as an ad while families mode is on.
+inline void ShowAdMark(engine::GameObject* adBadge) {
+    if (adBadge) adBadge->SetActive(services::FamiliesMode::IsOn());
+}
 
 /// A catalogue unit's title and subtitle in the current language; none for a
 /// language the catalogue has no texts of (the widgets then keep theirs).

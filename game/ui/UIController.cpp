@@ -224,7 +224,15 @@ void UIController::ShowStartPopup(int num) {
     }
     if (num != 1) return;
     const bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
-    if (PlayerPrefs::GetInt("rate_game", 0) == 0 && online && ShowRatePanel()) PlayerPrefs::SetInt("rate_game", 1);
+    bool offered = false;
+    if (PlayerPrefs::GetInt("rate_game", 0) == 0 && online && ShowRatePanel()) {
+        PlayerPrefs::SetInt("rate_game", 1);
+        offered = true;
+    }
+    // A review turn without the review offers one of the maker's other apps
+    // instead; the catalogue keeps each app to six offers per game version.
+    if (!offered)
+        if (::FullScreenPopup* popup = fullScreenPopup()) popup->Show();
     PlayerPrefs::SetInt("LastPopupShowed", 0);
 }
 
@@ -271,7 +279,7 @@ namespace {
 /// The variant that fits the screen, else the one there is.
 template <class P>
 P* ForOrientation(P* portrait, P* landscape) {
-    const bool wide = engine::Screen::width > engine::Screen::height;
+    const bool wide = engine::Screen::width >= engine::Screen::height;
     P* chosen = wide ? landscape : portrait;
     return chosen ? chosen : (wide ? portrait : landscape);
 }

@@ -85,7 +85,8 @@ public:
 
     /// The menu's start popup, by the stored turn "LastPopupShowed": turn 0
     /// shows nothing and passes the turn on; turn 1 offers the store review
-    /// once per installation ("rate_game") and only when online.
+    /// once per installation ("rate_game") and only when online, and when it
+    /// does not, the full-screen popup of another app (while one is left).
     void ShowStartPopup(int num);
 
     /// Asks the break panel for a break; it opens only when an interstitial

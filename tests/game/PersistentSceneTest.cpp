@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/game/GameFixture.h"
+#include "tests/game/ShippedGame.h"
 
 #include <filesystem>
 
@@ -25,36 +25,11 @@ using nlohmann::json;
 namespace gametest {
 namespace {
 
-std::string SourceDir() {
-    const char* dir = std::getenv("PLAYHOUSE_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
 /// The game's own data: the build list and the persistent scene as shipped.
 class GamePersistentScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::RegisterEngineComponents();
-        BramwickKit::RegisterKitComponents();
-        services::RegisterServiceComponents();
-        game::RegisterGameComponents();
-        setenv("PLAYHOUSE_DATA", (SourceDir() + "/data").c_str(), 1);
-        engine::Application::ResetForTests();
-        engine::Application::SetDataDir(out.path.string());
-        engine::PlayerPrefs::ResetForTests();
-        GameManager::ResetForTests();
-        UIController::ResetForTests();
-        services::AdManager::ResetForTests();
-        services::AdsConsentController::ResetForTests();
-        services::SDKManager::ResetForTests();
-        services::FirebaseManager::ResetForTests();
-        BramwickCurtain::ResetForTests();
-    }
-    void TearDown() override {
-        unsetenv("PLAYHOUSE_DATA");
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::ResetForTests();
-    }
+    void SetUp() override { StartShippedGame(out.path.string()); }
+    void TearDown() override { EndShippedGame(); }
     testsupport::TempDir out;
 };
 
@@ -151,15 +126,6 @@ TEST_F(GamePersistentScene, TheBinaryDumpsTheTitleStateOnceTheLoadingScreenHands
     EXPECT_NE(Find(end, "DontDestroyOnLoad:/Kits/SoundKit"), nullptr);
     EXPECT_NE(Find(end, "DontDestroyOnLoad:/Kits/LanguageKit"), nullptr);
     EXPECT_NE(Find(end, "Menu:/Main Camera"), nullptr);
-}
-
-/// The screen as drawn now, kept for a person under <build>/tests/render-output;
-/// false (and the reason) without GL.
-bool Picture(const char* name, engine::Image& image, std::string& error) {
-    if (!engine::Screenshot::CaptureImage(image, error)) return false;
-    const auto dir = std::filesystem::current_path() / "render-output";
-    std::filesystem::create_directories(dir);
-    return image.WritePng((dir / name).string(), error);
 }
 
 int Brightness(engine::Rgba8 p) { return p.r + p.g + p.b; }

@@ -81,6 +81,10 @@ protected:
         // A new version each time, asked for afresh.
         server.SetBundle(engine::BundleArchive::Write({{"catalogue.json", R"({"moreAppsUnits": [)" + list + "]}"}, {"p.png", Png()}}, error), ++version);
         engine::PlayerPrefs::DeleteAll();
+        StartRun();
+    }
+    /// A loader of its own, as each run of the game has; the preferences stay.
+    void StartRun() {
         if (loader) engine::Object::DestroyImmediate(loader->gameObject());
         loader = engine::GameObject::Create("AdBundleLoader")->AddComponent<services::AdBundleLoader>();
         manager->adBundleLoader = loader;
@@ -225,6 +229,41 @@ TEST_F(GameMoreApps, TheFullScreenPopupsDownloadFollowsTheGateAndRetiresTheArtwo
     EXPECT_EQ(posted, (std::vector<std::string>{"Popup_DownloadButton AdVersion=a - Version: v1",
                                                  "ParentalGateSuccess GateReason=SingleAppPopup"}));
     EXPECT_EQ(loader->GetFullScreenAd().appId, "b") << "never again after its link was followed";
+}
+
+TEST_F(GameMoreApps, MenuReviewTurnsWithoutAReviewOfferEachOtherAppsArtworkSixTimesPerVersion) {
+    Load({Unit(OwnId), Unit("a", "games.maker.a"), Unit("b", "games.maker.b")});
+    engine::PlayerPrefs::SetInt("rate_game", 1); // the review was offered long ago
+    // Four menu visits a run: turns 0, 1, 0, 1. What each review turn opened.
+    auto run = [&] {
+        StartRun();
+        FullScreenPopup* full = MakePopup<FullScreenPopup>("FullScreenPopup");
+        ui->fullScreenPopupLandscape = full;
+        std::string opened;
+        for (int visit = 0; visit < 4; ++visit) {
+            const int turn = engine::PlayerPrefs::GetInt("LastPopupShowed", 0);
+            ui->ShowStartPopup(turn);
+            Frames(30);
+            if (Visible(full)) {
+                EXPECT_EQ(turn, 1) << "only the review's turn";
+                opened += full->fullScreenAd.appId;
+                full->OnTapCloseButton();
+                Frames(30);
+            } else if (turn == 1) {
+                opened += "-";
+            }
+        }
+        ui->fullScreenPopupLandscape = nullptr;
+        engine::Object::DestroyImmediate(full->gameObject());
+        return opened;
+    };
+    std::vector<std::string> runs;
+    for (int i = 0; i < 14; ++i) runs.push_back(run());
+    const std::vector<std::string> expected = {"aa", "aa", "aa", "aa", "aa", "aa", "bb",
+                                               "bb", "bb", "bb", "bb", "bb", "--", "--"};
+    EXPECT_EQ(runs, expected) << "filled once a run, six runs an app, never this app";
+    engine::Application::SetVersion("99.0");
+    EXPECT_EQ(run(), "aa") << "offered again after an update";
 }
 
 TEST_F(GameMoreApps, TheButtonSlidesInOnTheTitleOnceTheCatalogueIsThereAndWiggles) {
