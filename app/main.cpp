@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/RunnerSettings.h"
 #include "engine/platform/SystemBrowser.h"
 #include "engine/scene/SceneLoader.h"
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
         std::printf("Dump written to %s\n", dump.c_str());
     }
     if (demo) std::printf("Demo finished after %d frames.\n", engine::Time::frameCount());
+    // Quitting keeps what the game set but did not save yet (a review asked, a tutorial seen).
+    engine::PlayerPrefs::SaveIfChanged();
     services::sdk::LocalNotificationScheduler::SetDesktopDisplay(nullptr);
     services::sdk::DesktopNotifier::Disconnect();
     return ok ? 0 : 1;

@@ -29,6 +29,8 @@ struct Store {
     std::optional<fs::path> loadedFrom;
     /// A corrupt file that could not be moved aside; Save must not overwrite it.
     std::optional<fs::path> corruptNotMoved;
+    /// Set, deleted or cleared since the last load or save.
+    bool changed = false;
 };
 
 Store& State() {
@@ -81,6 +83,7 @@ void Load(Store& store, const fs::path& file) {
     store.values.clear();
     store.corruptNotMoved.reset();
     store.loadedFrom = file;
+    store.changed = false;
 
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
@@ -118,7 +121,9 @@ std::optional<T> Get(std::string_view key) {
 }
 
 void Set(std::string_view key, Value value) {
-    auto& values = Loaded().values;
+    Store& store = Loaded();
+    store.changed = true;
+    auto& values = store.values;
     if (auto it = values.find(key); it != values.end())
         it->second = std::move(value);
     else
@@ -154,11 +159,18 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    auto& values = Loaded().values;
-    if (auto it = values.find(key); it != values.end()) values.erase(it);
+    Store& store = Loaded();
+    if (auto it = store.values.find(key); it != store.values.end()) {
+        store.values.erase(it);
+        store.changed = true;
+    }
 }
 
-void PlayerPrefs::DeleteAll() { Loaded().values.clear(); }
+void PlayerPrefs::DeleteAll() {
+    Store& store = Loaded();
+    store.values.clear();
+    store.changed = true;
+}
 
 bool PlayerPrefs::Save() {
     Store& store = Loaded();
@@ -174,7 +186,16 @@ bool PlayerPrefs::Save() {
     json doc = json::object();
     for (const auto& [key, value] : store.values) doc[key] = ToJson(value);
     // Keys and strings may hold bytes that are not UTF-8; replace them rather than throw.
-    return AtomicFile::Write(file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    if (!AtomicFile::Write(file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n")) return false;
+    store.changed = false;
+    return true;
+}
+
+bool PlayerPrefs::SaveIfChanged() {
+    const Store& store = State();
+    // Nothing read or written this run: leave the folder untouched.
+    if (!store.loadedFrom || !store.changed) return true;
+    return Save();
 }
 
 void PlayerPrefs::ResetForTests() {
@@ -182,6 +203,7 @@ void PlayerPrefs::ResetForTests() {
     store.values.clear();
     store.loadedFrom.reset();
     store.corruptNotMoved.reset();
+    store.changed = false;
 }
 
 } // namespace engine

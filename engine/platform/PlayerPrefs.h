@@ -7,7 +7,7 @@ namespace engine {
 /// Small typed key-value store kept in `<dataDir>/prefs.json`. Ints, floats
 /// and strings are kept apart: reading a key as another type gives the
 /// default. Loaded on first use (again when dataDir changes); written only by
-/// Save. Main thread only.
+/// Save (and SaveIfChanged at quit). Main thread only.
 class PlayerPrefs {
 public:
     static void SetInt(std::string_view key, int value);
@@ -23,6 +23,9 @@ public:
     /// Writes the file atomically. False (with an error logged) when it could
     /// not be written; the file on disk is then as it was.
     static bool Save();
+    /// Save, when anything changed since the last load or save; the game
+    /// calls it as it quits so a value set without a Save is not lost.
+    static bool SaveIfChanged();
 
     /// Forgets what is in memory; the next use reads the file again.
     static void ResetForTests();

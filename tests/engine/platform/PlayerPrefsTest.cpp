@@ -108,6 +108,32 @@ TEST_F(PlatformPlayerPrefs, DeletionsReachTheFileOnSave) {
     EXPECT_FALSE(PlayerPrefs::HasKey("c"));
 }
 
+// The game saves at quit with SaveIfChanged: what was set but never saved
+// must reach the file, and a run that only read must leave the folder alone.
+TEST_F(PlatformPlayerPrefs, AtQuitOnlyAChangeIsWritten) {
+    EXPECT_EQ(PlayerPrefs::GetInt("rate_game"), 0);
+    PlayerPrefs::DeleteKey("never-set");
+    ASSERT_TRUE(PlayerPrefs::SaveIfChanged());
+    EXPECT_FALSE(fs::exists(File())) << "a run that only read wrote the file";
+
+    PlayerPrefs::SetInt("rate_game", 1);
+    ASSERT_TRUE(PlayerPrefs::SaveIfChanged());
+    Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("rate_game"), 1) << "a value set without Save was lost at quit";
+
+    // Saved already: quitting does not write again over what is on disk.
+    PlayerPrefs::SetInt("music", 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    WriteFile(File(), R"({"music": {"type": "int", "value": 5}})");
+    ASSERT_TRUE(PlayerPrefs::SaveIfChanged());
+    EXPECT_NE(ReadFile(File()).find("5"), std::string::npos);
+
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(PlayerPrefs::SaveIfChanged());
+    Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("rate_game"));
+}
+
 TEST_F(PlatformPlayerPrefs, ChangingDataDirReadsThatFoldersFile) {
     PlayerPrefs::SetInt("where", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
