@@ -23,8 +23,8 @@ bool Active(const json& dump, const std::string& path) {
     return o && (*o)["active"].get<bool>();
 }
 
-// Tapped at its screen point, the tap runs and its receiver wakes; tapped
-// again it stops.
+// Tapped at its screen point, the tap runs (its water flowing) and its
+// receiver wakes; tapped again it stops.
 TEST_F(KitchenByTouch, TheTapRunsOnATapAndStopsOnTheNext) {
     struct Step {
         const char* dump;
@@ -38,6 +38,12 @@ TEST_F(KitchenByTouch, TheTapRunsOnATapAndStopsOnTheNext) {
         const json* receiver = FindObject(dump, Kitchen + "Sink/TapReceiver");
         ASSERT_TRUE(receiver);
         EXPECT_EQ((*FindComponent(*receiver, "BoxCollider"))["enabled"], s.running);
+        if (s.running) {
+            const json* water = FindObject(dump, Kitchen + "Sink/Tap/Water");
+            const json* uv = water ? FindComponent(*water, "AnimateUV") : nullptr;
+            ASSERT_TRUE(uv) << "the running water scrolls";
+            EXPECT_LT((*uv)["fields"]["uvOffset"][1].get<float>(), -0.1f) << "downwards, while it runs";
+        }
     }
 }
 
