@@ -56,4 +56,22 @@ TEST_F(KitchenByTouch, TheOvenDoorOpensOnATapWithTheLightOff) {
     EXPECT_FALSE(Active(open, "Oven/Door/Light"));
 }
 
+// The jug carried over the glasses tips and pours: water falls from its spout
+// while it is tipped, and the glass that was empty is full of water after.
+TEST_F(KitchenByTouch, TheJugPoursAStreamOfWaterIntoAGlass) {
+    struct Moment {
+        const char* dump;
+        bool stream;
+        bool glassFull;
+    };
+    for (Moment m : {Moment{"kitchen-start.json", false, false}, Moment{"jug-pouring.json", true, true},
+                     Moment{"jug-poured.json", false, true}}) {
+        SCOPED_TRACE(m.dump);
+        const json dump = Dump(m.dump);
+        EXPECT_EQ(Active(dump, "Props/Jug/View/Stream"), m.stream);
+        EXPECT_EQ(Active(dump, "Props/Glass0/View/Water"), m.glassFull);
+        EXPECT_EQ(Fields(dump, "Props/Glass0", "InteractableEatable")["foodState"] == 0, m.glassFull);
+    }
+}
+
 } // namespace
