@@ -74,4 +74,24 @@ TEST_F(KitchenByTouch, TheJugPoursAStreamOfWaterIntoAGlass) {
     }
 }
 
+// Carried by a finger into the open oven, the pan is stored: the door shuts,
+// the light shows while it cooks and goes off when the oven rings 2 s later.
+TEST_F(KitchenByTouch, ThePanCarriedIntoTheOpenOvenCooksUntilItRings) {
+    struct Moment {
+        const char* dump;
+        bool stored;
+        bool doorOpen;
+        bool light;
+    };
+    for (Moment m : {Moment{"jug-poured.json", false, true, false}, Moment{"oven-cooking.json", true, false, true},
+                     Moment{"oven-done.json", true, false, false}}) {
+        SCOPED_TRACE(m.dump);
+        const json dump = Dump(m.dump);
+        EXPECT_EQ(Fields(dump, "Props/Pan", "InteractableStorable")["receiverOwner"] == Kitchen + "Oven/OvenStore",
+                  m.stored);
+        EXPECT_EQ(Fields(dump, "Oven/OvenDoorTouch", "Door")["IsDoorOpen"], m.doorOpen);
+        EXPECT_EQ(Active(dump, "Oven/Door/Light"), m.light);
+    }
+}
+
 } // namespace
