@@ -86,6 +86,18 @@ IDragAndDropEvents* InteractableDragAndDrop::receiverAt(int index) const {
     return dynamic_cast<IDragAndDropEvents*>(dragAndDropReceivers[static_cast<std::size_t>(index)].get());
 }
 
+void InteractableDragAndDrop::TellWhileDragAndDrop(bool drop) {
+    // Walked by index over refs: a listener may remove another (or the object) as it hears.
+    for (std::size_t i = 0; i < whileDragAndDrop.size(); ++i) {
+        auto* events = dynamic_cast<IWhileDragAndDropEvents*>(whileDragAndDrop[i].get());
+        if (!events) continue;
+        if (drop)
+            events->OnDrop();
+        else
+            events->OnDrag();
+    }
+}
+
 // Creation --------------------------------------------------------------------
 
 void InteractableDragAndDrop::Awake() {
@@ -95,11 +107,7 @@ void InteractableDragAndDrop::Awake() {
     interactableTransform = root->transform();
     interactableRigidbody = root->Rigidbody;
     for (const auto& c : root->gameObject()->components())
-        if (auto* events = dynamic_cast<IWhileDragAndDropEvents*>(c.get())) {
-            whileDragAndDropOwner = c.get();
-            whileDragAndDrop = events;
-            break;
-        }
+        if (dynamic_cast<IWhileDragAndDropEvents*>(c.get())) whileDragAndDrop.emplace_back(c.get());
     changeTransform = root->GetComponent<ChangeTransformOnDrag>();
     initialPosition = root->transform()->position();
     if (root->View) {
@@ -166,7 +174,7 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
         minPositionXOnDrag = cameraX - DragHalfWidth;
         maxPositionXOnDrag = cameraX + DragHalfWidth;
     }
-    if (whileDragAndDropOwner && whileDragAndDrop) whileDragAndDrop->OnDrag();
+    TellWhileDragAndDrop(false);
     if (::InteractableWithCharacter* with = root->InteractableWithCharacter()) with->ResetCharacterContact();
     Play(OnDragClip.get(), true);
     dragAndDropReceivers.clear();
@@ -323,7 +331,7 @@ void InteractableDragAndDrop::DragEnd() {
             if (body) body->SetVelocity(body->velocity() + Vector3(0, 0, 2));
         }
     }
-    if (whileDragAndDropOwner && whileDragAndDrop) whileDragAndDrop->OnDrop();
+    TellWhileDragAndDrop(true);
     if (::InteractableWithCharacter* with = root->InteractableWithCharacter()) with->ResetCharacterContact();
     Play(OnDropClip.get(), false);
     gestureScreenPosition = Vector3::zero();

@@ -99,6 +99,8 @@ private:
     /// Casts from the camera through the object and rebuilds the receiver
     /// list, telling those left behind.
     void FindReceiversUnder();
+    /// Tells the drag-events listeners that the drag began (or, with `drop`, ended).
+    void TellWhileDragAndDrop(bool drop);
 
     engine::Ref<engine::Rigidbody> interactableRigidbody;
     engine::Ref<engine::Transform> interactableTransform;
@@ -116,8 +118,9 @@ private:
     std::vector<engine::Ref<engine::Component>> dragAndDropReceivers;
     engine::Ref<engine::PhysicMaterial> oldDraggingMaterial;
     engine::Ref<ChangeTransformOnDrag> changeTransform;
-    engine::Ref<engine::Component> whileDragAndDropOwner;
-    IWhileDragAndDropEvents* whileDragAndDrop = nullptr; // valid while its owner lives
+    /// Every drag-events listener on the root, in component order: a fruit's
+    /// own listener and a helper that stops it on a plate both hear the drag.
+    std::vector<engine::Ref<engine::Component>> whileDragAndDrop;
     engine::Vector3 initialPosition;
     engine::Vector3 initialScale{1, 1, 1};
     engine::Quaternion initialRotation;

@@ -12,12 +12,20 @@ using engine::Vector3;
 void InteractableServing::Fields(engine::FieldTable<InteractableServing>& t) {
     t.Field("HasContent", &InteractableServing::HasContent);
     t.Field("RefillType", &InteractableServing::RefillType);
+    t.Field("PouringView", &InteractableServing::PouringView);
     t.State("IsBusy", &InteractableServing::IsBusy);
     t.State("interactable", &InteractableServing::interactable);
     t.State("servingRotation", &InteractableServing::servingRotation);
 }
 
-void InteractableServing::Awake() { interactable = GetComponent<Interactable>(); }
+void InteractableServing::Awake() {
+    interactable = GetComponent<Interactable>();
+    ShowPouring(false);
+}
+
+void InteractableServing::ShowPouring(bool shown) {
+    if (PouringView) PouringView->SetActive(shown);
+}
 
 void InteractableServing::ShowServingTransition() {
     if (IsBusy) return;
@@ -28,7 +36,9 @@ void InteractableServing::ShowServingTransition() {
     initMoveTweener = Tweens::DOLocalMove(view, Vector3(0, 0.5f, 0), 0.2f).SetEase(Ease::InOutQuad);
     engine::Ref<InteractableServing> self(this);
     initRotationTweener.OnComplete([self] {
-        if (self) self->TurnBack();
+        if (!self) return;
+        self->ShowPouring(true);
+        self->TurnBack();
     });
 }
 
@@ -38,6 +48,9 @@ void InteractableServing::TurnBack() {
     finalRotationTweener = Tweens::DOLocalRotate(view, Vector3::zero(), 0.4f).SetDelay(0.4f).SetEase(Ease::InOutQuad);
     finalMoveTweener = Tweens::DOLocalMove(view, Vector3::zero(), 0.4f).SetDelay(0.4f).SetEase(Ease::InOutQuad);
     engine::Ref<InteractableServing> self(this);
+    finalRotationTweener.OnStart([self] {
+        if (self) self->ShowPouring(false);
+    });
     finalRotationTweener.OnComplete([self] {
         if (self) self->IsBusy = false;
     });
@@ -48,6 +61,7 @@ void InteractableServing::CancelServingTransition() {
         t->Kill();
         *t = engine::TweenHandle();
     }
+    ShowPouring(false);
     if (!IsBusy) return;
     IsBusy = false;
     if (interactable && interactable->View) interactable->View->transform()->SetLocalPosition(Vector3::zero());

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/TweenHandle.h"
@@ -20,6 +21,8 @@ public:
     bool HasContent = true;      ///< there is something to pour
     std::int32_t RefillType = 0; ///< 0: the container's own food; n: its alternative content n − 1
     bool IsBusy = false;         ///< the pour animation runs
+    /// What falls out while it is tipped (a jug's stream); none for servers that show nothing.
+    engine::Ref<engine::GameObject> PouringView;
 
     void Awake() override;
 
@@ -34,6 +37,7 @@ public:
 
 private:
     void TurnBack();
+    void ShowPouring(bool shown);
 
     engine::Ref<::Interactable> interactable;
     engine::Vector3 servingRotation{0, 0, 90}; ///< Euler degrees of the tipped view

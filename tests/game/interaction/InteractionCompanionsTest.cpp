@@ -109,6 +109,37 @@ TEST_F(InteractionCompanions, ServerTipsHoldsAndTurnsBackAndCanBeCancelled) {
     EXPECT_NEAR(view->localEulerAngles().z, z, 1e-3f) << "the rotation stays where it stopped";
 }
 
+// What falls out (a jug's stream) shows only while the server is tipped over
+// the container: not while it tips, nor as it turns back, nor once cancelled.
+TEST_F(InteractionCompanions, AServersStreamShowsOnlyWhileItIsTipped) {
+    world.BeginBatch();
+    Parts p = MakeInteractable("Jug", {0, 1, 0});
+    auto* serving = p.interactable->gameObject()->AddComponent<InteractableServing>();
+    GameObject* stream = GameObject::Create("Stream", p.view->transform());
+    serving->PouringView = stream;
+    world.EndBatch();
+    Frames(1);
+    EXPECT_FALSE(stream->activeSelf()) << "nothing falls before a pour";
+    serving->ShowServingTransition();
+    struct Moment {
+        float after; ///< seconds since the last moment
+        bool shown;
+    };
+    float t = 0;
+    for (Moment m : {Moment{0.1f, false}, Moment{0.15f, true}, Moment{0.3f, true}, Moment{0.2f, false},
+                     Moment{0.5f, false}}) {
+        t += m.after;
+        SCOPED_TRACE(t);
+        Seconds(m.after);
+        EXPECT_EQ(stream->activeSelf(), m.shown);
+    }
+    serving->ShowServingTransition();
+    Seconds(0.3f);
+    ASSERT_TRUE(stream->activeSelf());
+    serving->OnDrop();
+    EXPECT_FALSE(stream->activeSelf()) << "a dropped server stops pouring at once";
+}
+
 TEST_F(InteractionCompanions, ReturnToStartCancelsAPour) {
     world.BeginBatch();
     Parts p = MakeInteractable("Teapot", {0, 1, 0});

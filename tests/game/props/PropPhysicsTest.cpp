@@ -17,6 +17,14 @@ public:
     }
 };
 
+/// A drag listener of the object's own, as a fruit's is, counting what it hears.
+class OwnListener : public engine::Component, public IWhileDragAndDropEvents {
+public:
+    void OnDrag() override { ++drags; }
+    void OnDrop() override { ++drops; }
+    int drags = 0, drops = 0;
+};
+
 class PropPhysics : public InteractionFixture {
 protected:
     /// A hanging interactable with a collider of its own (the hook it hangs
@@ -83,12 +91,15 @@ TEST_F(PropPhysics, ObjectPutDownOnAPlateStopsDead) {
     struct Case {
         const char* name;
         bool overPlate;
+        bool ownListener; ///< another drag listener comes first on the object
         bool stopped;
     };
-    for (const Case c : {Case{"on a plate", true, true}, Case{"on the floor", false, false}}) {
+    for (const Case c : {Case{"on a plate", true, false, true}, Case{"on the floor", false, false, false},
+                         Case{"on a plate, with a listener of its own first", true, true, true}}) {
         SCOPED_TRACE(c.name);
         world.BeginBatch();
         Parts food = MakeInteractable("Cake", {0, 1, 0});
+        OwnListener* own = c.ownListener ? food.interactable->gameObject()->AddComponent<OwnListener>() : nullptr;
         food.interactable->gameObject()->AddComponent<SetVelocityIfOnPlate>();
         world.EndBatch();
         GameObject* plate = GameObject::Create("Plate");
@@ -112,6 +123,10 @@ TEST_F(PropPhysics, ObjectPutDownOnAPlateStopsDead) {
         ASSERT_EQ(food.drag->receiverCount(), c.overPlate ? 1 : 0);
         food.drag->OnEndDrag(far);
         EXPECT_EQ(food.body->velocity().magnitude() < 1e-6f, c.stopped);
+        if (own) {
+            EXPECT_EQ(own->drags, 1) << "both listeners hear the drag";
+            EXPECT_EQ(own->drops, 1);
+        }
         engine::Object::DestroyImmediate(food.interactable->gameObject());
         engine::Object::DestroyImmediate(plate);
     }

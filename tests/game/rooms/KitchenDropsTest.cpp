@@ -50,4 +50,18 @@ TEST_F(KitchenDrops, WhatIsHeldStillOverAKitchenReceiverReachesIt) {
     }
 }
 
+// Food carried from the table to the bin passes the table's other things: the
+// milk stands clear of that way and stays standing where it was.
+TEST_F(KitchenDrops, TheMilkStillStandsOnTheTableAfterTheCookieIsThrownAway) {
+    const json start = Dump("drops-start.json"), end = Dump("drop-bin.json");
+    const json* before = FindObject(start, Kitchen + "Props/Milk");
+    const json* after = FindObject(end, Kitchen + "Props/Milk");
+    ASSERT_TRUE(before && after);
+    const char* axes[] = {"x", "y (standing, not lying)", "z"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(axes[i]);
+        EXPECT_NEAR((*after)["position"][i].get<float>(), (*before)["position"][i].get<float>(), 0.1f);
+    }
+}
+
 } // namespace
