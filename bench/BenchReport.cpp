@@ -102,6 +102,13 @@ const std::vector<Target>& Targets() {
             t.push_back({.what = "play scene " + name + " physics vs 1x", .result = copies,
                          .field = "physics_median_us", .limit = 2, .unit = "x", .per = "play_scene_1x"});
         }
+        // A machine without a GPU still plays at 30 frames a second once the
+        // window has stepped its picture down; the UI draws in few batches.
+        t.push_back({.what = "play scene picture at the last quality step", .result = "play_scene_picture_half",
+                     .field = "median_us", .limit = 33333, .unit = "us"});
+        t.push_back({.what = "play scene UI draws", .result = "play_scene_picture_full", .field = "ui_draws",
+                     .limit = 60});
+        t.push_back({.what = "busy UI frame draws", .result = "render_ui_frame", .field = "draws", .limit = 60});
         for (long long n : {150, 600, 2400})
             t.push_back({.what = "house N=" + std::to_string(n) + ", median", .result = "house", .n = n,
                          .field = "median_us", .limit = 10, .unit = "us"});

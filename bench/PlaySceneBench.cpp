@@ -30,6 +30,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Random.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/characters/Character.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
@@ -88,13 +89,14 @@ void StepPhysicsAlone(Rigidbody& cookie, const std::vector<Vector3>& path, bench
 /// with the room's shadows at the High size and with them off.
 struct Picture {
     bench::Samples frame;
-    int drawCalls = 0, shadowCasters = 0;
+    int drawCalls = 0, shadowCasters = 0, uiDraws = 0, uiItems = 0;
 };
 constexpr int PictureFrames = 40, PictureWarmUp = 5;
 
 struct Run {
     bench::Samples frame, components, tweens, physics, rest, physicsAlone;
     Picture shadowsOn, shadowsOff;
+    std::vector<Picture> steps; // one per QualitySettings::frameSteps()
     std::string device;
     long long interactables = 0;
     int dynamicBodies = 0, awakeBodies = 0, busy = 0;
@@ -227,6 +229,34 @@ bool Measure(int copies, Run& out) {
         }
         engine::QualitySettings::Reset();
         device->DestroyRenderTarget(target);
+        // Each step of the window's picture, as the window would draw it.
+        const auto& steps = engine::QualitySettings::frameSteps();
+        out.steps.resize(steps.size());
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            system.ApplyStep(steps[k]);
+            const int pw = engine::RenderSystem::Scaled(width, steps[k].scale);
+            const int ph = engine::RenderSystem::Scaled(height, steps[k].scale);
+            const engine::RenderTargetHandle picture = device->CreateRenderTarget(pw, ph, steps[k].samples, error);
+            if (!picture) return false;
+            Picture& into = out.steps[k];
+            into.frame.Reserve(PictureFrames);
+            for (int i = 0; i < PictureWarmUp + PictureFrames; ++i) {
+                system.ResetStats();
+                device->drawCalls = 0;
+                const double us = bench::TimeUs([&] {
+                    system.RenderScreen(device, picture, width, height, pw, ph);
+                    device->ReadPixels(picture, image);
+                });
+                if (i < PictureWarmUp) continue;
+                into.frame.Add(us);
+                into.drawCalls = device->drawCalls;
+                into.shadowCasters = system.stats.shadowCasters;
+                into.uiDraws = engine::UiRenderer::Current().stats.drawn;
+                into.uiItems = engine::UiRenderer::Current().stats.items;
+            }
+            device->DestroyRenderTarget(picture);
+        }
+        system.ApplyStep(steps.front());
     }
     Input::PushPointer(PointerPhase::Up, 0, {grab.x, grab.y});
     FrameLoop::Step(Frame);
@@ -272,6 +302,28 @@ int main() {
                                    .Add("shadow_map", on ? 2048 : 0)
                                    .Add("draw_calls", picture->drawCalls)
                                    .Add("shadow_casters", picture->shadowCasters)
+                                   .Add("device", run.device));
+        }
+        const auto& steps = engine::QualitySettings::frameSteps();
+        for (std::size_t k = 0; k < run.steps.size(); ++k) {
+            const Picture& picture = run.steps[k];
+            std::string stepName = steps[k].name;
+            for (char& c : stepName)
+                if (c == '-') c = '_';
+            const bench::Stats ps = picture.frame.Stats();
+            bench::PrintResult("play_scene_picture_" + stepName, PictureFrames, ps,
+                               bench::Extras()
+                                   .Add("fps", 1e6 / ps.median)
+                                   .Add("width", 1920)
+                                   .Add("height", 1080)
+                                   .Add("drawn_width", engine::RenderSystem::Scaled(1920, steps[k].scale))
+                                   .Add("drawn_height", engine::RenderSystem::Scaled(1080, steps[k].scale))
+                                   .Add("msaa", steps[k].samples)
+                                   .Add("shadow_limit", steps[k].shadowLimit)
+                                   .Add("draw_calls", picture.drawCalls)
+                                   .Add("ui_draws", picture.uiDraws)
+                                   .Add("ui_items", picture.uiItems)
+                                   .Add("shadow_casters", picture.shadowCasters)
                                    .Add("device", run.device));
         }
     }

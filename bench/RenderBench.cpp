@@ -1,6 +1,8 @@
 // Offscreen frames of the render test scene at 1920 × 1080 on the GL device,
 // and the CPU share of them spent building draw lists; then the same scene
-// under a UI of 200 images and 20 texts, and the CPU time of the UI's draw list.
+// under a UI of 200 images and 20 texts, and the CPU time of the UI's draw
+// list. Each at every step of the window's picture quality (the first step
+// under the plain names), and the UI once more drawn element by element.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
@@ -22,8 +25,8 @@
 
 namespace {
 
-constexpr int WarmUpFrames = 20;
-constexpr int Frames = 300;
+constexpr int WarmUpFrames = 10;
+constexpr int Frames = 90;
 constexpr int Width = 1920, Height = 1080;
 constexpr int UiImages = 200, UiTexts = 20;
 
@@ -73,47 +76,68 @@ int main() {
     engine::Screen::height = Height;
 
     auto& system = world.Service<engine::RenderSystem>();
-    const engine::RenderTargetHandle target = device->CreateRenderTarget(Width, Height, 4, error);
-    if (!target) {
-        std::fprintf(stderr, "render: %s\n", error.c_str());
-        return 1;
-    }
     engine::Image image;
-    const auto run = [&](const char* name, const char* listName, bool ui) {
+    const auto run = [&](const std::string& name, const std::string& listName, bool ui, int stepIndex) {
+        const auto& step = engine::QualitySettings::frameSteps()[static_cast<std::size_t>(stepIndex)];
+        system.ApplyStep(step);
+        const int pw = engine::RenderSystem::Scaled(Width, step.scale), ph = engine::RenderSystem::Scaled(Height, step.scale);
+        const engine::RenderTargetHandle target = device->CreateRenderTarget(pw, ph, step.samples, error);
+        if (!target) {
+            std::fprintf(stderr, "render: %s\n", error.c_str());
+            return false;
+        }
         bench::Samples frame, drawList;
         frame.Reserve(Frames);
         drawList.Reserve(Frames);
-        int drawn = 0;
+        int drawn = 0, items = 0;
         const double start = bench::NowUs();
         auto& overlay = engine::UiRenderer::Current();
         for (int i = 0; i < WarmUpFrames + Frames; ++i) {
             system.ResetStats();
             // Reading the picture back waits for the GPU to finish the frame, as presenting would.
             const double us = bench::TimeUs([&] {
-                system.RenderScreen(device, target, Width, Height);
+                system.RenderScreen(device, target, Width, Height, pw, ph);
                 device->ReadPixels(target, image);
             });
             if (i < WarmUpFrames) continue;
             frame.Add(us);
             drawList.Add(ui ? overlay.stats.buildUs : system.stats.drawListUs);
             drawn = ui ? overlay.stats.drawn : system.stats.drawn;
+            items = overlay.stats.items;
         }
         const double seconds = (bench::NowUs() - start) / 1e6;
+        device->DestroyRenderTarget(target);
         const bench::Stats fs = frame.Stats();
         bench::PrintResult(name, Frames, fs,
                            bench::Extras()
                                .Add("fps", 1e6 / fs.median)
+                               .Add("step", step.name)
                                .Add("width", Width)
                                .Add("height", Height)
-                               .Add("msaa", 4)
+                               .Add("drawn_width", pw)
+                               .Add("drawn_height", ph)
+                               .Add("msaa", step.samples)
+                               .Add("shadow_limit", step.shadowLimit)
                                .Add("draws", drawn)
+                               .Add("ui_items", ui ? items : 0)
                                .Add("device", device->description())
                                .Add("wall_s", seconds));
         bench::PrintResult(listName, Frames, drawList.Stats(), bench::Extras().Add("draws", drawn));
+        return true;
     };
-    run("render_frame", "render_drawlist", false);
+    const auto suffix = [](int stepIndex) {
+        std::string name = engine::QualitySettings::frameSteps()[static_cast<std::size_t>(stepIndex)].name;
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return stepIndex == 0 ? std::string() : "_" + name;
+    };
+    const int steps = static_cast<int>(engine::QualitySettings::frameSteps().size());
+    for (int k = 0; k < steps; ++k)
+        if (!run("render_frame" + suffix(k), "render_drawlist" + suffix(k), false, k)) return 1;
     BuildUi();
-    run("render_ui_frame", "render_ui_drawlist", true);
-    device->DestroyRenderTarget(target);
+    for (int k = 0; k < steps; ++k)
+        if (!run("render_ui_frame" + suffix(k), "render_ui_drawlist" + suffix(k), true, k)) return 1;
+    engine::UiRenderer::Current().batching = false;
+    if (!run("render_ui_frame_unbatched", "render_ui_drawlist_unbatched", true, 0)) return 1;
     return 0;
 }

@@ -27,6 +27,21 @@ int QualitySettings::ShadowSizeOf(int forLevel) {
     return Sizes[std::clamp(forLevel, 0, 2)];
 }
 
+const std::vector<QualitySettings::FrameStep>& QualitySettings::frameSteps() {
+    static const std::vector<FrameStep> steps{
+        {"full", 4, -1, 1.0f},         {"no-msaa", 1, -1, 1.0f},       {"small-shadows", 1, 1024, 1.0f},
+        {"no-shadows", 1, 0, 1.0f},    {"three-quarter", 1, 0, 0.75f}, {"half", 1, 0, 0.5f},
+    };
+    return steps;
+}
+
+int QualitySettings::FrameStepNamed(std::string_view name) {
+    const auto& steps = frameSteps();
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (name == steps[i].name) return static_cast<int>(i);
+    return -1;
+}
+
 void QualitySettings::SetShadowResolution(int texels) {
     if (texels <= 0) {
         shadowSize = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,7 @@ public:
     static void Reset() {
         level = DefaultLevel;
         shadowSize = ShadowSizeOf(DefaultLevel);
+        fixedFrameStep = -1;
     }
 
     /// Texels a side of the room light's shadow map; 0: no shadows. Each
@@ -26,6 +28,23 @@ public:
     /// 0 turns shadows off; other sizes are rounded to a power of two in 256..4096.
     static void SetShadowResolution(int texels);
     static int ShadowSizeOf(int level);
+
+    /// A step of the window's picture, from the best to the cheapest: a
+    /// slow machine gives up multisampling first, then shadow detail, then
+    /// draws the frame smaller and scales it up to the screen.
+    struct FrameStep {
+        const char* name;
+        int samples;     ///< multisampling of the screen picture
+        int shadowLimit; ///< texels a side at most; -1: as shadowResolution(), 0: none
+        float scale;     ///< of the screen picture's size against the screen
+    };
+    static const std::vector<FrameStep>& frameSteps();
+    /// The step called `name`, or -1.
+    static int FrameStepNamed(std::string_view name);
+    /// -1: the window picks the step (fewer samples on a software
+    /// rasteriser, a step down after a run of slow frames); else the step it
+    /// keeps (the "renderQuality" setting).
+    static inline int fixedFrameStep = -1;
 
 private:
     static inline int level = DefaultLevel;

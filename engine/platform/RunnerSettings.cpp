@@ -1,5 +1,7 @@
 #include "engine/platform/RunnerSettings.h"
 
+#include "engine/platform/QualitySettings.h"
+
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -8,6 +10,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -176,6 +179,19 @@ void RunnerSettings::RegisterBuiltins() {
             return true;
         }),
         "yes or no: the window has focus; no sends the app to the background (default yes)");
+    Register(
+        "renderQuality",
+        ValueHandler([](std::string_view value) {
+            if (value == "auto") {
+                QualitySettings::fixedFrameStep = -1;
+                return true;
+            }
+            const int step = QualitySettings::FrameStepNamed(value);
+            if (step >= 0) QualitySettings::fixedFrameStep = step;
+            return step >= 0;
+        }),
+        "auto, or a fixed step of the window's picture: full, no-msaa, small-shadows, no-shadows, three-quarter, "
+        "half (default auto)");
     Register("dataDir", ValueHandler(SetDataDir),
              "folder for everything the game writes (default $XDG_DATA_HOME/playhouse or ~/.local/share/playhouse)");
 }

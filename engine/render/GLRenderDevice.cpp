@@ -88,6 +88,8 @@ struct GLRenderDevice::State {
     Viewport defaultViewport;
     Viewport passViewport; ///< of the current pass: scissored draws are clipped inside it
     GLuint boundProgram = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0; ///< batches of quads, refilled each draw
+    std::size_t quadIndexCapacity = 0;            ///< quads the index buffer holds
 };
 
 GLRenderDevice::GLRenderDevice(std::unique_ptr<GLContext> ctx) : context(std::move(ctx)), gl(std::make_unique<State>()) {}
@@ -127,6 +129,11 @@ GLRenderDevice::~GLRenderDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, p] : gl->shaders) glDeleteProgram(p.program);
+    if (gl->quadVao) {
+        glDeleteVertexArrays(1, &gl->quadVao);
+        GLuint buffers[] = {gl->quadVbo, gl->quadIbo};
+        glDeleteBuffers(2, buffers);
+    }
     for (auto& [id, t] : gl->textures) glDeleteTextures(1, &t.name);
     for (auto& [id, t] : gl->targets) {
         glDeleteFramebuffers(1, &t.fbo);
@@ -480,12 +487,24 @@ void GLRenderDevice::SetShadows(const FrameShadows& shadows) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GLRenderDevice::Draw(const DrawCall& call) {
-    auto mesh = gl->meshes.find(call.mesh.id);
+bool GLRenderDevice::Prepare(const DrawCall& call, bool withMeshUniforms) {
     auto shader = gl->shaders.find(call.shader.id);
-    if (mesh == gl->meshes.end() || shader == gl->shaders.end()) return;
-    ++drawCalls;
+    if (shader == gl->shaders.end()) return false;
     GLShader& p = shader->second;
+    {
+        // Wholly clipped away: nothing to set up.
+        const DrawState& st = call.state;
+        const Viewport& vp = gl->passViewport;
+        if (st.clip) {
+            const int x0 = std::max(vp.x, vp.x + st.clipX), y0 = std::max(vp.y, vp.y + st.clipY);
+            const int x1 = std::min(vp.x + vp.width, vp.x + st.clipX + st.clipWidth);
+            const int y1 = std::min(vp.y + vp.height, vp.y + st.clipY + st.clipHeight);
+            if (x1 <= x0 || y1 <= y0) return false;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glScissor(vp.x, vp.y, vp.width, vp.height);
+        }
+    }
     if (gl->boundProgram != p.program) {
         glUseProgram(p.program);
         gl->boundProgram = p.program;
@@ -503,14 +522,18 @@ void GLRenderDevice::Draw(const DrawCall& call) {
             glUniform4f(p.shadowParams, sun ? 1.0f : 0.0f, held ? 1.0f : 0.0f, s.sunTexel, s.heldTexel);
         p.lightingSeen = gl->lightingGeneration;
     }
-    const Matrix4x4 mvp = call.viewProjection * call.model;
-    if (p.mvp >= 0) glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
-    if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, call.model.m);
-    if (p.normal >= 0) glUniformMatrix4fv(p.normal, 1, GL_FALSE, call.normalMatrix.m);
-    if (p.color >= 0) glUniform4f(p.color, call.color.r, call.color.g, call.color.b, call.color.a);
-    if (p.params >= 0) glUniform4f(p.params, call.params.x, call.params.y, call.params.z, call.params.w);
-    if (p.heldReceive >= 0) glUniform1f(p.heldReceive, call.heldShadow ? 1.0f : 0.0f);
-    if (p.params2 >= 0) glUniform4f(p.params2, call.params2.x, call.params2.y, call.params2.z, call.params2.w);
+    if (withMeshUniforms) {
+        const Matrix4x4 mvp = call.viewProjection * call.model;
+        if (p.mvp >= 0) glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
+        if (p.model >= 0) glUniformMatrix4fv(p.model, 1, GL_FALSE, call.model.m);
+        if (p.normal >= 0) glUniformMatrix4fv(p.normal, 1, GL_FALSE, call.normalMatrix.m);
+        if (p.color >= 0) glUniform4f(p.color, call.color.r, call.color.g, call.color.b, call.color.a);
+        if (p.params >= 0) glUniform4f(p.params, call.params.x, call.params.y, call.params.z, call.params.w);
+        if (p.heldReceive >= 0) glUniform1f(p.heldReceive, call.heldShadow ? 1.0f : 0.0f);
+        if (p.params2 >= 0) glUniform4f(p.params2, call.params2.x, call.params2.y, call.params2.z, call.params2.w);
+    } else if (p.mvp >= 0) {
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, call.viewProjection.m);
+    }
     if (call.texture) {
         GLuint name = 0;
         if (auto t = gl->textures.find(call.texture.id); t != gl->textures.end()) name = t->second.name;
@@ -544,22 +567,65 @@ void GLRenderDevice::Draw(const DrawCall& call) {
     } else {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    {
-        const Viewport& vp = gl->passViewport;
-        if (st.clip) {
-            const int x0 = std::max(vp.x, vp.x + st.clipX), y0 = std::max(vp.y, vp.y + st.clipY);
-            const int x1 = std::min(vp.x + vp.width, vp.x + st.clipX + st.clipWidth);
-            const int y1 = std::min(vp.y + vp.height, vp.y + st.clipY + st.clipHeight);
-            if (x1 <= x0 || y1 <= y0) return; // wholly clipped away
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-        } else {
-            glScissor(vp.x, vp.y, vp.width, vp.height);
-        }
-    }
     // Our meshes wind clockwise as seen from outside (left-handed world, Cross(b - a, c - a) outwards).
     glFrontFace(st.mirrored ? GL_CCW : GL_CW);
+    return true;
+}
+
+void GLRenderDevice::Draw(const DrawCall& call) {
+    auto mesh = gl->meshes.find(call.mesh.id);
+    if (mesh == gl->meshes.end() || !gl->shaders.count(call.shader.id)) return;
+    ++drawCalls;
+    if (!Prepare(call, true)) return;
     glBindVertexArray(mesh->second.vao);
     glDrawElements(GL_TRIANGLES, mesh->second.count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GLRenderDevice::DrawQuads(const DrawCall& call, const std::vector<QuadVertex>& corners) {
+    const std::size_t quads = corners.size() / 4;
+    if (quads == 0 || !gl->shaders.count(call.shader.id)) return;
+    ++drawCalls;
+    if (!Prepare(call, false)) return;
+    State& s = *gl;
+    if (!s.quadVao) {
+        glGenVertexArrays(1, &s.quadVao);
+        glBindVertexArray(s.quadVao);
+        glGenBuffers(1, &s.quadVbo);
+        glGenBuffers(1, &s.quadIbo);
+        glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
+        const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, px)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, u)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, params)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, params2)));
+    } else {
+        glBindVertexArray(s.quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
+    }
+    if (quads > s.quadIndexCapacity) {
+        // The same pattern for every quad: made once for the most quads seen.
+        const std::size_t capacity = std::max<std::size_t>(quads, 2 * s.quadIndexCapacity);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(capacity * 6);
+        for (std::size_t q = 0; q < capacity; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(static_cast<std::uint32_t>(q * 4) + k);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        s.quadIndexCapacity = capacity;
+    }
+    // A fresh store each time, so the driver need not wait for the last draw to finish reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(QuadVertex)), corners.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
 

@@ -36,6 +36,7 @@ public:
     void SetLighting(const FrameLighting& lighting) override;
     void SetShadows(const FrameShadows& shadows) override;
     void Draw(const DrawCall& call) override;
+    void DrawQuads(const DrawCall& call, const std::vector<QuadVertex>& corners) override;
     void EndPass() override;
     bool ReadPixels(RenderTargetHandle target, Image& out) override;
 
@@ -48,6 +49,9 @@ public:
     void Present(int width, int height, const Viewport& into);
 
     struct State; // GL names, kept out of this header
+    /// Program, uniforms, texture and fixed-function state of `call`; false
+    /// when it has nothing to draw (unknown shader, clipped away).
+    bool Prepare(const DrawCall& call, bool withMeshUniforms);
 
 private:
     explicit GLRenderDevice(std::unique_ptr<GLContext> context);

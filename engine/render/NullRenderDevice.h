@@ -23,6 +23,7 @@ public:
     void SetLighting(const FrameLighting&) override {}
     void SetShadows(const FrameShadows&) override {}
     void Draw(const DrawCall&) override { ++drawCalls; }
+    void DrawQuads(const DrawCall&, const std::vector<QuadVertex>&) override { ++drawCalls; }
     void EndPass() override {}
     bool ReadPixels(RenderTargetHandle, Image&) override { return false; }
 

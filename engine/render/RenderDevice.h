@@ -108,6 +108,16 @@ struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+/// A corner of a flat quad drawn in a batch of many: what a single draw
+/// passes as uColor, uParams and uParams2 rides on each corner instead, so
+/// quads of different colours and shapes share one draw.
+struct QuadVertex {
+    float px = 0, py = 0, pz = 0; ///< already placed: only the call's viewProjection applies
+    float u = 0, v = 0;
+    Color color;
+    Vector4 params, params2;
+};
+
 /// What the renderer needs of a graphics API. Meshes and shaders are uploaded
 /// once and cached here by the mesh's id and the source's address.
 class RenderDevice {
@@ -147,6 +157,11 @@ public:
     /// The shadow maps lit draws sample until the next call.
     virtual void SetShadows(const FrameShadows& shadows) = 0;
     virtual void Draw(const DrawCall& call) = 0;
+    /// Quads of four corners each (triangles 0-1-2 and 0-2-3), in order, as
+    /// one draw with `call`'s shader, texture, state and viewProjection; its
+    /// mesh, model and colour are not used. The shader reads the corners as
+    /// aPosition (0), aUV (2), aColor (3), aParams (4) and aParams2 (5).
+    virtual void DrawQuads(const DrawCall& call, const std::vector<QuadVertex>& corners) = 0;
     virtual void EndPass() = 0;
     /// The whole target as RGBA8, top row first; false when there is nothing to read.
     virtual bool ReadPixels(RenderTargetHandle target, Image& out) = 0;

@@ -101,16 +101,27 @@ void RenderSystem::RenderFrame() {
     if (!device || device->isNull()) return;
     ResetStats();
     for (Camera* c : SortedCameras(true)) RenderCameraNow(*c, device);
-    RenderScreen(device, {}, Screen::width, Screen::height);
+    RenderScreen(device, {}, Screen::width, Screen::height, Scaled(Screen::width, renderScale),
+                 Scaled(Screen::height, renderScale));
+}
+
+int RenderSystem::Scaled(int size, float scale) {
+    if (scale >= 1.0f) return size;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
 }
 
 void RenderSystem::RenderScreen(const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target, int width,
                                 int height) {
-    for (Camera* c : SortedCameras(false)) RenderCamera(*c, device, target, width, height);
+    RenderScreen(device, target, width, height, width, height);
+}
+
+void RenderSystem::RenderScreen(const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target, int width,
+                                int height, int pixelWidth, int pixelHeight) {
+    for (Camera* c : SortedCameras(false)) RenderCamera(*c, device, target, pixelWidth, pixelHeight);
     if (overlays.empty()) return;
-    const Viewport screen{0, 0, width, height};
-    device->BeginPass(target, screen);
-    for (auto& [id, overlay] : overlays) overlay(device, screen);
+    const Viewport screen{0, 0, width, height}, pixels{0, 0, pixelWidth, pixelHeight};
+    device->BeginPass(target, pixels);
+    for (auto& [id, overlay] : overlays) overlay(device, screen, pixels);
     device->EndPass();
 }
 
@@ -202,7 +213,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::shared_ptr<Render
     BuildDrawList(camera, scratch);
     stats.drawListUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     stats.culled += scratch.culled;
-    stats.shadowCasters += shadowPass.Render(devicePtr, scratch);
+    stats.shadowCasters += shadowPass.Render(devicePtr, scratch, shadowLimit);
 
     device.BeginPass(target, viewport);
     switch (camera.clearFlags) {

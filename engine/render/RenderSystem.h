@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/QualitySettings.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShadowPass.h"
@@ -35,9 +36,12 @@ public:
     /// Enabled cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameraList; }
 
-    /// Drawn after the screen cameras with the whole screen as viewport. The
-    /// device comes shared so an overlay can keep device objects per device.
-    using Overlay = std::function<void(const std::shared_ptr<RenderDevice>& device, const Viewport& screen)>;
+    /// Drawn after the screen cameras over the whole screen: `screen` in
+    /// screen units, `pixels` the pass's viewport (smaller when the frame is
+    /// drawn at a lower resolution). The device comes shared so an overlay
+    /// can keep device objects per device.
+    using Overlay = std::function<void(const std::shared_ptr<RenderDevice>& device, const Viewport& screen,
+                                       const Viewport& pixels)>;
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
 
@@ -46,6 +50,24 @@ public:
     /// Every camera aimed at the screen, by depth, then the overlays, into
     /// `target` (0: the default framebuffer) of `width` × `height`.
     void RenderScreen(const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target, int width, int height);
+    /// The same screen of `width` × `height` drawn into `target` of
+    /// `pixelWidth` × `pixelHeight`: every camera and the UI keep their
+    /// place, only finer or coarser.
+    void RenderScreen(const std::shared_ptr<RenderDevice>& device, RenderTargetHandle target, int width, int height,
+                      int pixelWidth, int pixelHeight);
+
+    /// What the window's picture gives up on a slow machine (a
+    /// QualitySettings::FrameStep): the frame's own render draws the screen
+    /// at `renderScale` of its size (the window scales it up), and the
+    /// shadow maps are at most `shadowLimit` texels a side (-1: no cap).
+    void ApplyStep(const QualitySettings::FrameStep& step) {
+        renderScale = step.scale;
+        shadowLimit = step.shadowLimit;
+    }
+    float renderScale = 1.0f;
+    int shadowLimit = -1;
+    /// `size` pixels at `scale`, at least one.
+    static int Scaled(int size, float scale);
     /// One camera into its target texture, else into the default framebuffer.
     void RenderCameraNow(Camera& camera, const std::shared_ptr<RenderDevice>& device);
     /// One camera's draws, culled and sorted.

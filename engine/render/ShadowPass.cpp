@@ -1,5 +1,6 @@
 #include "engine/render/ShadowPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log/Debug.h"
@@ -97,9 +98,9 @@ int ShadowPass::DrawCasters(RenderDevice& device, RenderTargetHandle map, const 
     return drawn;
 }
 
-int ShadowPass::Render(const std::shared_ptr<RenderDevice>& device, const DrawList& list) {
+int ShadowPass::Render(const std::shared_ptr<RenderDevice>& device, const DrawList& list, int limit) {
     FrameShadows shadows;
-    const int size = QualitySettings::shadowResolution();
+    const int size = limit < 0 ? QualitySettings::shadowResolution() : std::min(limit, QualitySettings::shadowResolution());
     const Color& sun = list.lighting.lightColor;
     const bool lit = sun.r + sun.g + sun.b > 0.0f;
     int drawn = 0;

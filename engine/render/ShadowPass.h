@@ -20,8 +20,9 @@ public:
     ~ShadowPass();
 
     /// Draws the maps for `list` and tells the device how to sample them
-    /// (or that there are none). Returns the casters drawn.
-    int Render(const std::shared_ptr<RenderDevice>& device, const DrawList& list);
+    /// (or that there are none). Returns the casters drawn. `limit` caps
+    /// the maps' size (texels a side; 0: no shadows, -1: no cap).
+    int Render(const std::shared_ptr<RenderDevice>& device, const DrawList& list, int limit = -1);
 
 private:
     bool EnsureMaps(const std::shared_ptr<RenderDevice>& device, int size);

@@ -224,6 +224,23 @@ MeshHandle Text::MeshOn(const std::shared_ptr<RenderDevice>& device) {
     return meshHandle;
 }
 
+void Text::ColorStretches(std::vector<Stretch>& out) {
+    out.clear();
+    const std::size_t quads = Layout().vertices.size() / 4;
+    if (runColors.empty()) {
+        if (quads) out.push_back({0, quads, false, {}});
+        return;
+    }
+    for (const RunRange& range : runRanges) {
+        Stretch stretch{range.firstQuad, std::min(range.quadCount, quads - std::min(quads, range.firstQuad)), false, {}};
+        if (range.colorIndex >= 0) {
+            stretch.hasColor = true;
+            stretch.color = runColors[static_cast<std::size_t>(range.colorIndex)];
+        }
+        if (stretch.quadCount) out.push_back(stretch);
+    }
+}
+
 const std::vector<Text::Run>& Text::RunsOn(const std::shared_ptr<RenderDevice>& device) {
     Layout();
     if (runsDevice.lock() == device && runsVersion == version) return runs;

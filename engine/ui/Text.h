@@ -70,6 +70,14 @@ public:
         Layout();
         return !runColors.empty();
     }
+    /// A stretch of Layout()'s quads in one colour; without its own colour it takes the text's.
+    struct Stretch {
+        std::size_t firstQuad = 0, quadCount = 0;
+        bool hasColor = false;
+        Color color;
+    };
+    /// Layout()'s quads cut into their colour stretches, in drawing order.
+    void ColorStretches(std::vector<Stretch>& out);
     /// The text as drawn: colour tags taken out when rich text is on.
     std::u32string DisplayedText() const;
 

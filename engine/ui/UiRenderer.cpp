@@ -44,7 +44,9 @@ UiRenderer& UiRenderer::Current() { return World::Current().Service<UiRenderer>(
 
 UiRenderer::UiRenderer() {
     World::Current().Service<RenderSystem>().AddOverlay(
-        [this](const std::shared_ptr<RenderDevice>& device, const Viewport& screen) { Draw(device, screen); });
+        [this](const std::shared_ptr<RenderDevice>& device, const Viewport& screen, const Viewport& pixels) {
+            Draw(device, screen, pixels);
+        });
 }
 
 void UiRenderer::Add(Canvas* canvas) {
@@ -135,23 +137,128 @@ void UiRenderer::Collect(Transform* t, float alpha, const Rect* clip, std::vecto
     for (Transform* child : t->children()) Collect(child, alpha, clip, out);
 }
 
-void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewport& screen) {
+namespace {
+
+/// The item's clip in the pass's pixels, whole pixels covering it.
+void ClipState(const UiRenderer::Item& item, float sx, float sy, DrawState& state) {
+    state.clip = item.clipped;
+    if (!item.clipped) return;
+    state.clipX = static_cast<int>(std::floor(item.clip.x * sx));
+    state.clipY = static_cast<int>(std::floor(item.clip.y * sy));
+    state.clipWidth = static_cast<int>(std::ceil(item.clip.xMax() * sx)) - state.clipX;
+    state.clipHeight = static_cast<int>(std::ceil(item.clip.yMax() * sy)) - state.clipY;
+}
+
+bool SameClip(const DrawState& a, const DrawState& b) {
+    if (a.clip != b.clip) return false;
+    return !a.clip || (a.clipX == b.clipX && a.clipY == b.clipY && a.clipWidth == b.clipWidth &&
+                       a.clipHeight == b.clipHeight);
+}
+
+/// The picture an item samples; none for shapes (they sample nothing, so
+/// they go with any picture).
+TextureHandle PictureOf(const UiRenderer::Item& item, const std::shared_ptr<RenderDevice>& device, bool& drawable) {
+    drawable = true;
+    if (item.kind == UiRenderer::Item::Kind::Texture) {
+        std::string error;
+        if (item.picture) {
+            const TextureHandle t = item.picture->HandleOn(device, error);
+            drawable = static_cast<bool>(t);
+            return t;
+        }
+        const RenderTargetHandle target = item.texture->TargetOn(device, error);
+        drawable = static_cast<bool>(target);
+        return RenderDevice::TextureOf(target);
+    }
+    if (item.kind == UiRenderer::Item::Kind::Text) {
+        // Laid out first: new glyphs may grow the atlas, and with it its texture.
+        item.text->Layout();
+        Font* font = Font::Default();
+        drawable = font != nullptr;
+        return font ? font->TextureOn(device) : TextureHandle{};
+    }
+    return {};
+}
+
+void AddCorner(std::vector<QuadVertex>& out, const Matrix4x4& model, Vector3 at, float u, float v, const Color& color,
+               const Vector4& params, const Vector4& params2) {
+    const Vector3 p = model.MultiplyPoint(at);
+    out.push_back({p.x, p.y, p.z, u, v, color, params, params2});
+}
+
+} // namespace
+
+void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewport& screen, const Viewport& pixels) {
     const auto start = std::chrono::steady_clock::now();
     BuildDrawList(items);
     stats.buildUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     stats.drawn = 0;
-    if (items.empty() || !device) return;
-    const ShaderHandle shader = device->ShaderFor(shaders::Ui);
-    if (!shader) return;
-    const MeshHandle quad = device->MeshFor(*Mesh::Builtin(PrimitiveMesh::Quad));
+    stats.items = static_cast<int>(items.size());
+    if (items.empty() || !device || screen.width <= 0 || screen.height <= 0) return;
     DrawCall call;
-    call.shader = shader;
     call.viewProjection = Matrix4x4::Ortho(0.0f, static_cast<float>(screen.width), 0.0f,
                                            static_cast<float>(screen.height), -10000.0f, 10000.0f);
     call.state.depthTest = false;
     call.state.depthWrite = false;
     call.state.blend = BlendMode::Alpha;
     call.state.cull = CullMode::None;
+    const float sx = static_cast<float>(pixels.width) / static_cast<float>(screen.width);
+    const float sy = static_cast<float>(pixels.height) / static_cast<float>(screen.height);
+    if (batching) DrawBatched(device, call, sx, sy);
+    else DrawEach(device, call, sx, sy);
+}
+
+void UiRenderer::DrawBatched(const std::shared_ptr<RenderDevice>& device, DrawCall& call, float sx, float sy) {
+    call.shader = device->ShaderFor(shaders::UiQuads);
+    if (!call.shader) return;
+    DrawState batchState = call.state;
+    TextureHandle batchPicture;
+    corners.clear();
+    const auto flush = [&] {
+        if (corners.empty()) return;
+        call.state = batchState;
+        call.texture = batchPicture;
+        device->DrawQuads(call, corners);
+        ++stats.drawn;
+        corners.clear();
+        batchPicture = {};
+    };
+    std::vector<ui::Text::Stretch> stretches;
+    for (const Item& item : items) {
+        bool drawable = true;
+        const TextureHandle picture = PictureOf(item, device, drawable);
+        if (!drawable) continue;
+        DrawState state = call.state;
+        ClipState(item, sx, sy, state);
+        if (!SameClip(state, batchState) || (picture && batchPicture && picture.id != batchPicture.id)) flush();
+        batchState = state;
+        if (picture) batchPicture = picture;
+        if (item.kind != Item::Kind::Text) {
+            const Color& c = item.color;
+            AddCorner(corners, item.model, {-0.5f, -0.5f, 0}, 0, 0, c, item.params, item.params2);
+            AddCorner(corners, item.model, {0.5f, -0.5f, 0}, 1, 0, c, item.params, item.params2);
+            AddCorner(corners, item.model, {0.5f, 0.5f, 0}, 1, 1, c, item.params, item.params2);
+            AddCorner(corners, item.model, {-0.5f, 0.5f, 0}, 0, 1, c, item.params, item.params2);
+            continue;
+        }
+        const MeshData& glyphs = item.text->Layout();
+        item.text->ColorStretches(stretches);
+        for (const ui::Text::Stretch& stretch : stretches) {
+            Color c = item.color;
+            if (stretch.hasColor) c = {stretch.color.r, stretch.color.g, stretch.color.b, stretch.color.a * item.color.a};
+            for (std::size_t v = stretch.firstQuad * 4; v < (stretch.firstQuad + stretch.quadCount) * 4; ++v) {
+                const Vertex& g = glyphs.vertices[v];
+                AddCorner(corners, item.model, {g.px, g.py, g.pz}, g.u, g.v, c, item.params, item.params2);
+            }
+        }
+    }
+    flush();
+}
+
+void UiRenderer::DrawEach(const std::shared_ptr<RenderDevice>& device, DrawCall& call, float sx, float sy) {
+    call.shader = device->ShaderFor(shaders::Ui);
+    if (!call.shader) return;
+    const MeshHandle quad = device->MeshFor(*Mesh::Builtin(PrimitiveMesh::Quad));
     for (const Item& item : items) {
         call.model = item.model;
         call.color = item.color;
@@ -159,23 +266,11 @@ void UiRenderer::Draw(const std::shared_ptr<RenderDevice>& device, const Viewpor
         call.params2 = item.params2;
         call.mesh = quad;
         call.texture = {};
-        call.state.clip = item.clipped;
-        if (item.clipped) {
-            call.state.clipX = static_cast<int>(std::floor(item.clip.x));
-            call.state.clipY = static_cast<int>(std::floor(item.clip.y));
-            call.state.clipWidth = static_cast<int>(std::ceil(item.clip.xMax())) - call.state.clipX;
-            call.state.clipHeight = static_cast<int>(std::ceil(item.clip.yMax())) - call.state.clipY;
-        }
+        ClipState(item, sx, sy, call.state);
         if (item.kind == Item::Kind::Texture) {
-            std::string error;
-            if (item.picture) {
-                call.texture = item.picture->HandleOn(device, error);
-                if (!call.texture) continue;
-            } else {
-                const RenderTargetHandle target = item.texture->TargetOn(device, error);
-                if (!target) continue;
-                call.texture = RenderDevice::TextureOf(target);
-            }
+            bool drawable = true;
+            call.texture = PictureOf(item, device, drawable);
+            if (!drawable) continue;
         } else if (item.kind == Item::Kind::Text) {
             Font* font = Font::Default();
             if (!font) continue;

@@ -48,18 +48,30 @@ public:
     };
     /// What a frame draws, in order.
     void BuildDrawList(std::vector<Item>& out) const;
-    void Draw(const std::shared_ptr<RenderDevice>& device, const Viewport& screen);
+    /// The list over `screen` (screen units, as the canvases lay out), into
+    /// the pass's `pixels` (smaller when the frame is drawn at a lower
+    /// resolution and scaled up).
+    void Draw(const std::shared_ptr<RenderDevice>& device, const Viewport& screen, const Viewport& pixels);
+
+    /// Neighbours in the list that can share a draw (same clip, and the same
+    /// picture or none) are drawn as one, in list order. Off draws each on
+    /// its own, as the picture to compare with.
+    bool batching = true;
 
     struct Stats {
         double buildUs = 0; ///< CPU time of the last BuildDrawList
-        int drawn = 0;
+        int drawn = 0;      ///< draws the device was asked for
+        int items = 0;      ///< of the draw list
     };
     Stats stats;
 
 private:
     void Collect(Transform* t, float alpha, const Rect* clip, std::vector<Item>& out) const;
+    void DrawEach(const std::shared_ptr<RenderDevice>& device, DrawCall& call, float sx, float sy);
+    void DrawBatched(const std::shared_ptr<RenderDevice>& device, DrawCall& call, float sx, float sy);
     std::vector<Canvas*> canvases;
     std::vector<Item> items;
+    std::vector<QuadVertex> corners;
 };
 
 } // namespace engine

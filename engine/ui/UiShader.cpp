@@ -1,5 +1,7 @@
 #include "engine/ui/UiShader.h"
 
+#include <string>
+
 namespace engine::shaders {
 
 namespace {
@@ -20,11 +22,7 @@ void main() {
 // rectangle; the edge is smoothed by the distance's own screen derivative,
 // so the stretch does not matter. Rounded shapes measure in pixels instead,
 // so their corners stay round.
-constexpr const char* UiFragment = R"(
-in vec2 vUV;
-uniform vec4 uColor;
-uniform vec4 uParams;
-uniform vec4 uParams2;
+constexpr const char* UiFragmentBody = R"(
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
@@ -123,8 +121,49 @@ void main() {
 }
 )";
 
+const std::string UiFragment = std::string(R"(
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec4 uParams;
+uniform vec4 uParams2;
+)") + UiFragmentBody;
+
+// Batched: each quad's colour and parameters come on its corners, the same
+// on all four (flat), and stand in for the uniforms above.
+constexpr const char* UiQuadsVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec4 aParams2;
+uniform mat4 uMVP;
+out vec2 vUV;
+flat out vec4 vColor;
+flat out vec4 vParams;
+flat out vec4 vParams2;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vParams = aParams;
+    vParams2 = aParams2;
+    gl_Position = uMVP * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string UiQuadsFragment = std::string(R"(
+in vec2 vUV;
+flat in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vParams2;
+#define uColor vColor
+#define uParams vParams
+#define uParams2 vParams2
+)") + UiFragmentBody;
+
 } // namespace
 
-const ShaderSource Ui{"Ui", UiVertex, UiFragment};
+// Made in this file before the sources that point into them.
+const ShaderSource Ui{"Ui", UiVertex, UiFragment.c_str()};
+const ShaderSource UiQuads{"UiQuads", UiQuadsVertex, UiQuadsFragment.c_str()};
 
 } // namespace engine::shaders

@@ -10,5 +10,8 @@ namespace engine::shaders {
 /// uParams2 for shapes = (fill method, fill amount, fill origin, clockwise);
 /// for textures the uv rectangle (x, y, width, height).
 extern const ShaderSource Ui;
+/// The same drawn for many quads at once (RenderDevice::DrawQuads): each
+/// quad's colour, uParams and uParams2 come on its corners.
+extern const ShaderSource UiQuads;
 
 } // namespace engine::shaders

@@ -16,7 +16,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderDevice.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/QualityStepper.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/time/FrameLoop.h"
@@ -88,7 +90,9 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     std::shared_ptr<GLRenderDevice> device;
     RenderTargetHandle screenTarget;
-    int targetWidth = 0, targetHeight = 0;
+    int targetWidth = 0, targetHeight = 0, targetSamples = 0;
+    QualityStepper quality;
+    std::chrono::steady_clock::time_point workStart; ///< when this frame's work began (after the last wait)
     FingerIds fingers;
     std::map<int, Vector2> held; // pointer id → last screen point, to let go when focus is lost
     bool mouseDown = false;
@@ -191,8 +195,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     World::Current().AddHook(FramePhase::EndOfFrame, [self, alive] {
         if (!alive.expired()) self->EndOfFrame();
     });
+    s.quality.Start(s.device->description(), QualitySettings::fixedFrameStep,
+                    static_cast<int>(QualitySettings::frameSteps().size()));
+    made->ApplyQuality();
     made->PrepareScreenTarget();
     made->nextFrame = std::chrono::steady_clock::now();
+    s.workStart = made->nextFrame;
     return made;
 }
 
@@ -230,23 +238,40 @@ void Window::FollowDisplay() {
                    (Screen::Letterboxed() ? " (letterboxed in a portrait window)" : ""));
 }
 
+const QualitySettings::FrameStep& Window::qualityStep() const {
+    return QualitySettings::frameSteps()[static_cast<std::size_t>(impl->quality.step())];
+}
+
+void Window::ApplyQuality() {
+    const QualitySettings::FrameStep& step = qualityStep();
+    World::Current().Service<RenderSystem>().ApplyStep(step);
+    Debug::Log(std::string("Window: picture quality ") + step.name + " (" + std::to_string(step.samples) +
+               "x multisampling, " +
+               (step.shadowLimit == 0 ? std::string("no shadows")
+                                      : step.shadowLimit < 0 ? std::string("shadows as set")
+                                                             : "shadows at most " + std::to_string(step.shadowLimit) + " px") +
+               ", " + std::to_string(static_cast<int>(step.scale * 100.0f + 0.5f)) + "% of the screen)" +
+               (impl->quality.fixed() ? " as the renderQuality setting says" : ""));
+}
+
 void Window::PrepareScreenTarget() {
     Impl& s = *impl;
-    if (!s.screenTarget || s.targetWidth != Screen::width || s.targetHeight != Screen::height) {
+    const QualitySettings::FrameStep& step = qualityStep();
+    const int width = RenderSystem::Scaled(Screen::width, step.scale);
+    const int height = RenderSystem::Scaled(Screen::height, step.scale);
+    if (!s.screenTarget || s.targetWidth != width || s.targetHeight != height || s.targetSamples != step.samples) {
         if (s.screenTarget) s.device->DestroyRenderTarget(s.screenTarget);
         std::string error;
-        // A software renderer (llvmpipe) drops from 60 to under 20 frames a second with 4× multisampling.
-        const std::string gpu = s.device->description();
-        const bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos;
-        s.screenTarget = s.device->CreateRenderTarget(Screen::width, Screen::height, software ? 1 : 4, error);
+        s.screenTarget = s.device->CreateRenderTarget(width, height, step.samples, error);
         if (!s.screenTarget) Debug::LogError("Window: no picture to draw into: " + error);
-        s.targetWidth = Screen::width;
-        s.targetHeight = Screen::height;
+        s.targetWidth = width;
+        s.targetHeight = height;
+        s.targetSamples = step.samples;
         s.device->SetScreenTarget(s.screenTarget);
     }
     // Black where no camera draws, like a screen.
     const Color black = Color::black();
-    s.device->BeginPass({}, {0, 0, Screen::width, Screen::height});
+    s.device->BeginPass({}, {0, 0, width, height});
     s.device->Clear(&black, true);
     s.device->EndPass();
 }
@@ -268,7 +293,16 @@ void Window::Pace() {
 
 void Window::EndOfFrame() {
     Present();
+    // The frame's own work, the wait for the next one left out.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - impl->workStart).count();
+    if (impl->quality.AddFrame(ms)) {
+        Debug::Log("Window: frames took " + std::to_string(static_cast<int>(impl->quality.lastRunMs() + 0.5)) +
+                   " ms, over " + std::to_string(static_cast<int>(QualityStepper::BudgetMs)) + " ms: a step down");
+        ApplyQuality();
+    }
     Pace();
+    impl->workStart = std::chrono::steady_clock::now();
     PumpEvents();
     PrepareScreenTarget();
 }
@@ -287,7 +321,8 @@ void Window::RunUntilClosed() {
 bool Window::CaptureImage(Image& out, std::string& error) {
     Impl& s = *impl;
     PrepareScreenTarget();
-    World::Current().Service<RenderSystem>().RenderScreen(s.device, {}, Screen::width, Screen::height);
+    World::Current().Service<RenderSystem>().RenderScreen(s.device, {}, Screen::width, Screen::height, s.targetWidth,
+                                                          s.targetHeight);
     const Letterbox box = s.PixelBox();
     s.device->Present(box.windowWidth, box.windowHeight, box.viewport());
     if (!s.device->ReadPixels({}, out)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/render/Image.h"
 #include "engine/window/Letterbox.h"
 
@@ -58,6 +59,9 @@ public:
     /// Shows the last drawn frame and swaps.
     void Present();
     bool CaptureImage(Image& out, std::string& error);
+    /// What the picture gives up now (QualitySettings::frameSteps; the
+    /// "renderQuality" setting, else picked from the device and frame times).
+    const QualitySettings::FrameStep& qualityStep() const;
 
     struct Impl;
 
@@ -66,6 +70,7 @@ private:
     void EndOfFrame();
     void Pace();
     void PrepareScreenTarget();
+    void ApplyQuality();
     void FollowDisplay();
 
     std::unique_ptr<Impl> impl;

@@ -100,7 +100,10 @@ TEST_F(BenchTargets, EveryProjectTargetFindsItsFigureInACompleteRun) {
                              "RESULT play_scene_16x 1800 30 0 0 physics_median_us=14", "RESULT house 150 5.3 0 0",
                              "RESULT house 600 5.4 0 0", "RESULT house 2400 6.3 0 0",
                              "RESULT startup_to_menu 1 1000 0 0", "RESULT menu_to_play_scene_work 62 1000 0 0",
-                             "RESULT startup_to_playing_room0 1 1 0 0 reached=yes peak_rss_mb=67.5"})
+                             "RESULT startup_to_playing_room0 1 1 0 0 reached=yes peak_rss_mb=67.5",
+                             "RESULT play_scene_picture_half 40 30000 0 0 fps=33.3",
+                             "RESULT play_scene_picture_full 40 90000 0 0 ui_draws=12",
+                             "RESULT render_ui_frame 90 50000 0 0 draws=6"})
         Add(line);
     for (const bench::Verdict& v : bench::Evaluate(bench::Targets(), results)) {
         EXPECT_TRUE(v.value) << v.target.what;
