@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/ChildLock.h"
 #include "game/ui/MakerLinks.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UiSound.h"
@@ -24,12 +25,15 @@ void ParentalControl::Fields(engine::FieldTable<ParentalControl>& t) {
     t.Field("musicPreferenceKnob", &ParentalControl::musicPreferenceKnob);
     t.Field("familiesModeBackground", &ParentalControl::familiesModeBackground);
     t.Field("familiesModeKnob", &ParentalControl::familiesModeKnob);
+    t.Field("childLockBackground", &ParentalControl::childLockBackground);
+    t.Field("childLockKnob", &ParentalControl::childLockKnob);
     t.Field("activeKnobColor", &ParentalControl::activeKnobColor);
     t.Field("inactiveKnobColor", &ParentalControl::inactiveKnobColor);
     t.Method("OnTapCloseButton", &ParentalControl::OnTapCloseButton);
     t.Method("OnTapSoundButton", &ParentalControl::OnTapSoundButton);
     t.Method("OnTapMusicButton", &ParentalControl::OnTapMusicButton);
     t.Method("OnTapFamiliesModeButton", &ParentalControl::OnTapFamiliesModeButton);
+    t.Method("OnTapChildLockButton", &ParentalControl::OnTapChildLockButton);
     t.Method("OnTapLanguageButton", &ParentalControl::OnTapLanguageButton);
     t.Method("OnTapRateButton", &ParentalControl::OnTapRateButton);
     t.Method("OnContactButtonTap", &ParentalControl::OnContactButtonTap);
@@ -62,6 +66,7 @@ void ParentalControl::Show() {
     SetKnob(soundPreferenceBackground.get(), soundPreferenceKnob.get(), !sounds || sounds->actualSoundPreference);
     SetKnob(musicPreferenceBackground.get(), musicPreferenceKnob.get(), !sounds || sounds->actualMusicPreference);
     SetKnob(familiesModeBackground.get(), familiesModeKnob.get(), services::FamiliesMode::IsOn());
+    SetKnob(childLockBackground.get(), childLockKnob.get(), ChildLock::IsOn());
     PopupUIManagerWindowBase::Show(true, 0.0f);
 }
 
@@ -123,6 +128,15 @@ void ParentalControl::OnTapFamiliesModeButton() {
     services::FamiliesMode::Set(on);
     Click();
     SetKnob(familiesModeBackground.get(), familiesModeKnob.get(), on);
+}
+
+void ParentalControl::OnTapChildLockButton() {
+    if (!isTapAllowed) return;
+    Post("ParentalControl_ChildLockButton");
+    const bool on = !ChildLock::IsOn();
+    ChildLock::Set(on);
+    Click();
+    SetKnob(childLockBackground.get(), childLockKnob.get(), on);
 }
 
 void ParentalControl::OnTapLanguageButton() {

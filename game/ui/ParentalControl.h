@@ -29,6 +29,9 @@ public:
     /// The families-mode switch (ads kept within the children's-app rules).
     engine::Ref<engine::ui::Image> familiesModeBackground;
     engine::Ref<engine::RectTransform> familiesModeKnob;
+    /// The child-lock switch (fullscreen keeps the keyboard, leaving asks the gate).
+    engine::Ref<engine::ui::Image> childLockBackground;
+    engine::Ref<engine::RectTransform> childLockKnob;
     engine::Color activeKnobColor{0.404f, 0.898f, 0.27f, 1.0f};
     engine::Color inactiveKnobColor{1.0f, 1.0f, 1.0f, 0.196f};
 
@@ -40,6 +43,7 @@ public:
     void OnTapSoundButton();
     void OnTapMusicButton();
     void OnTapFamiliesModeButton();
+    void OnTapChildLockButton();
     void OnTapLanguageButton();
     void OnTapRateButton();
     void OnContactButtonTap();

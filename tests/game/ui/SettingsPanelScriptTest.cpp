@@ -45,7 +45,7 @@ TEST_F(SettingsPanelScript, APassedGateOpensThePanelWhereMusicSwitchesOffAndTheL
     } texts[] = {
         {"/Title", "Ajustes"},          {"/Sound/Label", "Sonido"},          {"/Music/Label", "Música"},
         {"/LanguageButton/Label", "Español"}, {"/RateButton/Label", "Valóranos"}, {"/ContactButton/Label", "Contacto"},
-        {"/NewsletterButton/Label", "Boletín"}, {"/Follow", "Síguenos"},
+        {"/NewsletterButton/Label", "Boletín"}, {"/Follow", "Síguenos"}, {"/ChildLock/Label", "Bloqueo infantil"},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.path);
