@@ -364,8 +364,13 @@ void Window::PumpEvents() {
             if (e.key.repeat) break;
             if (auto key = GameKey(e.key.keysym.sym)) Input::PushKey(*key);
             else if (e.key.keysym.sym == SDLK_F11 ||
-                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
-                SetFullscreen(!fullscreen());
+                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                // While the game holds the keyboard, these keys are a way out like any other.
+                if (fullscreen() && Application::keyboardGrabInFullscreen)
+                    Debug::Log("Window: fullscreen stays while the game holds the keyboard");
+                else
+                    SetFullscreen(!fullscreen());
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -25,7 +25,8 @@ struct WindowOptions {
 /// touch finger its own pointer from 1; Escape and the Android back key are
 /// the back key; F11 or Alt+Enter switch fullscreen. Fullscreen, it grabs
 /// the keyboard when the game wants it (Application::keyboardGrabInFullscreen),
-/// and a close asks Application::RequestQuit, which the game may hold. Opening it opens the
+/// and F11 and Alt+Enter then leave it on; a close asks
+/// Application::RequestQuit, which the game may hold. Opening it opens the
 /// sound device (or the null output when none opens).
 ///
 /// While it is open every frame of the world ends by showing the picture,

@@ -228,6 +228,19 @@ TEST_F(WindowOffscreen, FullscreenTakesTheKeyboardWhenTheGameWantsItAndACloseAsk
         EXPECT_EQ(window->keyboardGrabRequested(), c.grab);
     }
 
+    // F11 leaves fullscreen only while the game does not hold the keyboard.
+    for (const bool wanted : {true, false}) {
+        SCOPED_TRACE(wanted ? "F11, wanted" : "F11, not wanted");
+        engine::Application::keyboardGrabInFullscreen = wanted;
+        window->SetFullscreen(true);
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F11;
+        Push(key);
+        window->PumpEvents();
+        EXPECT_EQ(window->fullscreen(), wanted);
+    }
+
     int asked = 0;
     bool hold = true;
     engine::Application::SetQuitGuard([&] {

@@ -124,8 +124,12 @@ TEST_F(SettingsPanelShapes, TheLandscapePanelOpensWhollyOnScreenWithEveryButtonA
                 }
                 parts.emplace_back(path, box);
             }
-        // Close, four switches, language, rate, contact, newsletter and three social pages.
-        EXPECT_EQ(buttons, 12);
+        // Close, four switches, language, rate, contact, newsletter and three social pages at least.
+        EXPECT_GE(buttons, 12);
+        for (const char* name : {"/CloseButton", "/Sound/Switch", "/Music/Switch", "/FamiliesMode/Switch",
+                                 "/ChildLock/Switch", "/LanguageButton", "/RateButton", "/ContactButton",
+                                 "/NewsletterButton", "/FacebookButton", "/TwitterButton", "/YoutubeButton"})
+            EXPECT_TRUE(testsupport::IsActive(run.open, std::string(Panel) + name)) << name;
         for (std::size_t i = 0; i < parts.size(); ++i)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second)) << parts[i].first << " over " << parts[j].first;
