@@ -14,6 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/StateDump.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/window/Window.h"
 
 namespace playhouse {
 
@@ -122,6 +123,16 @@ bool ScriptRunner::RunStep(const json& step, std::size_t index) {
         engine::Input::PushKey(found->second);
         engine::FrameLoop::Step(frame);
         engine::Input::PushKeyUp(found->second);
+        return true;
+    }
+    if (kind == "close") {
+        // As the window's close button does; headless, the same request to quit.
+        if (arg != true) {
+            Debug::LogError(where + ": \"close\" takes true");
+            return false;
+        }
+        if (!engine::Window::PushCloseEvent()) engine::Application::RequestQuit();
+        engine::FrameLoop::Step(frame);
         return true;
     }
     if (kind == "screenshot") {

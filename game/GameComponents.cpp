@@ -24,6 +24,7 @@
 #include "game/ads/NativeAdClickArea.h"
 #include "game/ads/NativeAdPresenter.h"
 #include "game/ads/PanelLoadAds.h"
+#include "game/ui/ChildLock.h"
 #include "game/ui/NetworkPopupManager.h"
 #include "game/ads/CountdownTimer.h"
 #include "game/ads/TimeBreakUI.h"
@@ -178,6 +179,7 @@
 namespace game {
 
 void RegisterGameComponents() {
+    ChildLock::RegisterRunnerSetting();
     engine::AssetRegistry::Register<CharacterData>("CharacterData");
     engine::AssetRegistry::Register<OutfitData>("OutfitData");
     engine::AssetRegistry::Register<ClothMeshTable>("ClothMeshTable");

@@ -141,8 +141,16 @@ void Application::Quit() {
     quitRequested = true;
 }
 
+bool Application::RequestQuit() {
+    if (quitGuard && quitGuard()) return false;
+    Quit();
+    return true;
+}
+
 void Application::ResetForTests() {
     quitRequested = false;
+    quitGuard = {};
+    keyboardGrabInFullscreen = false;
     currentPlatform = RuntimePlatform::Android;
     currentVersion = PLAYHOUSE_VERSION;
     language = SystemLanguage::English;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,16 @@ public:
     /// stops); logged as "Application quit".
     static void Quit();
     static bool isQuitting() { return quitRequested; }
+    /// Someone asked from outside the game to leave it (the window's close
+    /// button, the system's quit). The game may hold the request with a
+    /// guard, to ask a grown-up first; true when the request goes through
+    /// (the caller then closes).
+    static bool RequestQuit();
+    /// The guard answers true when it holds the request; empty lets every request through.
+    static void SetQuitGuard(std::function<bool()> holds) { quitGuard = std::move(holds); }
+    /// The game wants the keyboard while fullscreen: the keys that would leave
+    /// the fullscreen game go to the game (the window grabs the keyboard).
+    static inline bool keyboardGrabInFullscreen = false;
 
     /// Frames per second the loop aims for; -1 leaves it to the platform.
     static inline int targetFrameRate = -1;
@@ -63,6 +74,7 @@ private:
     static inline NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     static inline bool focused = true;
     static inline bool quitRequested = false;
+    static inline std::function<bool()> quitGuard;
     static inline std::string dataDir;  // empty: the default folder
     static inline std::string gameData; // found on first use
 };

@@ -22,6 +22,8 @@ public:
     static inline int displayHeight = DefaultHeight;
     static inline ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     static inline float dpi = DefaultDpi; ///< dots per inch
+    /// The game fills the display on its own (the window is fullscreen); set by the window.
+    static inline bool fullScreen = false;
     /// Goes up by one at every change of the screen's size, so layouts that
     /// depend on it know to redo themselves.
     static inline int sizeVersion = 0;
@@ -62,6 +64,7 @@ public:
         displayHeight = DefaultHeight;
         orientation = ScreenOrientation::LandscapeLeft;
         dpi = DefaultDpi;
+        fullScreen = false;
         ++sizeVersion;
     }
 };

@@ -97,6 +97,7 @@ struct Window::Impl {
     std::map<int, Vector2> held; // pointer id → last screen point, to let go when focus is lost
     bool mouseDown = false;
     bool videoStarted = false;
+    bool grabRequested = false;
 
     Letterbox Box() const {
         int w = 0, h = 0;
@@ -123,6 +124,10 @@ bool Window::DisplayAvailable() {
     if (set("SDL_VIDEODRIVER")) return std::string_view(std::getenv("SDL_VIDEODRIVER")) != "dummy";
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
+
+namespace {
+Window* openWindow = nullptr;
+} // namespace
 
 Window::Window() : impl(std::make_unique<Impl>()) {}
 
@@ -189,7 +194,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     AudioOutput::Open(AudioOutputKind::Sdl);
 
     made->FollowDisplay();
+    made->FollowKeyboardGrab();
     Window* self = made.get();
+    openWindow = self;
     Screenshot::SetWindowSource([self](Image& out, std::string& err) { return self->CaptureImage(out, err); });
     std::weak_ptr<bool> alive = made->alive;
     World::Current().AddHook(FramePhase::EndOfFrame, [self, alive] {
@@ -205,6 +212,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+    if (openWindow == this) openWindow = nullptr;
+    Screen::fullScreen = false;
     alive.reset();
     Screenshot::SetWindowSource({});
     if (impl->device) {
@@ -221,7 +230,32 @@ bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    FollowKeyboardGrab();
+}
+
+bool Window::keyboardGrabRequested() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_KEYBOARD_GRABBED) != 0; }
+bool Window::keyboardGrabbed() const { return SDL_GetWindowKeyboardGrab(impl->window) == SDL_TRUE; }
+
+void Window::FollowKeyboardGrab() {
+    Impl& s = *impl;
+    Screen::fullScreen = fullscreen();
+    const bool want = Application::keyboardGrabInFullscreen && Screen::fullScreen;
+    if (want == s.grabRequested) return;
+    s.grabRequested = want;
+    SDL_SetWindowKeyboardGrab(s.window, want ? SDL_TRUE : SDL_FALSE);
+    Debug::Log(want ? "Window: the keyboard goes to the game while fullscreen" : "Window: the keyboard is let go");
+}
+
+bool Window::PushCloseEvent() {
+    if (!openWindow) return false;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(openWindow->impl->window);
+    return SDL_PushEvent(&e) == 1;
+}
 
 int Window::pixelWidth() const { return impl->PixelBox().windowWidth; }
 int Window::pixelHeight() const { return impl->PixelBox().windowHeight; }
@@ -337,9 +371,12 @@ void Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: isClosed = true; break;
+        // The game may hold a close to ask a grown-up first (the child lock).
+        case SDL_QUIT:
+            if (Application::RequestQuit()) isClosed = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) isClosed = true;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && Application::RequestQuit()) isClosed = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowDisplay();
             // Focus and minimising decide foreground and background, as a phone's app switch does.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -362,8 +399,13 @@ void Window::PumpEvents() {
             if (e.key.repeat) break;
             if (auto key = GameKey(e.key.keysym.sym)) Input::PushKey(*key);
             else if (e.key.keysym.sym == SDLK_F11 ||
-                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
-                SetFullscreen(!fullscreen());
+                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                // While the game holds the keyboard, these keys are a way out like any other.
+                if (fullscreen() && Application::keyboardGrabInFullscreen)
+                    Debug::Log("Window: fullscreen stays while the game holds the keyboard");
+                else
+                    SetFullscreen(!fullscreen());
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -403,6 +445,8 @@ void Window::PumpEvents() {
         default: break;
         }
     }
+    // Fullscreen may have changed from outside (the desktop), and the game's wish with its settings.
+    FollowKeyboardGrab();
 }
 
 } // namespace engine

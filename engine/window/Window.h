@@ -24,7 +24,10 @@ struct WindowOptions {
 /// portrait one, and again at every resize); the frame device draws it into
 /// an offscreen picture that every frame is shown in the window. The mouse is finger 0 and each
 /// touch finger its own pointer from 1; Escape and the Android back key are
-/// the back key; F11 or Alt+Enter switch fullscreen. Opening it opens the
+/// the back key; F11 or Alt+Enter switch fullscreen. Fullscreen, it grabs
+/// the keyboard when the game wants it (Application::keyboardGrabInFullscreen),
+/// and F11 and Alt+Enter then leave it on; a close asks
+/// Application::RequestQuit, which the game may hold. Opening it opens the
 /// sound device (or the null output when none opens).
 ///
 /// While it is open every frame of the world ends by showing the picture,
@@ -46,6 +49,12 @@ public:
     bool closed() const { return isClosed; }
     bool fullscreen() const;
     void SetFullscreen(bool on);
+    /// The game asked SDL for the keyboard, and whether SDL has it now (it
+    /// needs the input focus too).
+    bool keyboardGrabRequested() const;
+    bool keyboardGrabbed() const;
+    /// Queues a close of the open window as its close button does; false when none is open.
+    static bool PushCloseEvent();
     /// The back buffer's size in pixels.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -72,6 +81,7 @@ private:
     void PrepareScreenTarget();
     void ApplyQuality();
     void FollowDisplay();
+    void FollowKeyboardGrab();
 
     std::unique_ptr<Impl> impl;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BramwickCurtain.h"
+#include "game/ui/ChildLock.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/UIController.h"
@@ -58,7 +59,7 @@ void AndroidButtonController::OfferToQuit() {
     if (!ui || !ui->infoTextWindow) return;
     shownTitle = TextOf(quitGameTitle);
     ui->infoTextWindow->Show(shownTitle, TextOf(quitGameQuestion), TextOf(quitGameNegative), {},
-                             TextOf(quitGameAffirmative), [] { engine::Application::Quit(); });
+                             TextOf(quitGameAffirmative), [] { ChildLock::Quit(); });
 }
 
 void AndroidButtonController::FollowLanguage() {

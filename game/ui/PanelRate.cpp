@@ -16,6 +16,8 @@ using services::sdk::ReviewInfo;
 
 void PanelRate::Fields(engine::FieldTable<PanelRate>& t) {
     t.Field("canvasGroup", &PanelRate::canvasGroup);
+    // Its close button: a grown-up may leave the question without answering.
+    t.Method("Hide", &PanelRate::Hide);
 }
 
 void PanelRate::Show() {

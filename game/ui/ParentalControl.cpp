@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
 #include "game/interaction/TapToGrab.h"
+#include "game/ui/ChildLock.h"
 #include "game/ui/MakerLinks.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UiSound.h"
@@ -27,6 +28,8 @@ void ParentalControl::Fields(engine::FieldTable<ParentalControl>& t) {
     t.Field("familiesModeKnob", &ParentalControl::familiesModeKnob);
     t.Field("tapToGrabBackground", &ParentalControl::tapToGrabBackground);
     t.Field("tapToGrabKnob", &ParentalControl::tapToGrabKnob);
+    t.Field("childLockBackground", &ParentalControl::childLockBackground);
+    t.Field("childLockKnob", &ParentalControl::childLockKnob);
     t.Field("activeKnobColor", &ParentalControl::activeKnobColor);
     t.Field("inactiveKnobColor", &ParentalControl::inactiveKnobColor);
     t.Method("OnTapCloseButton", &ParentalControl::OnTapCloseButton);
@@ -34,6 +37,7 @@ void ParentalControl::Fields(engine::FieldTable<ParentalControl>& t) {
     t.Method("OnTapMusicButton", &ParentalControl::OnTapMusicButton);
     t.Method("OnTapFamiliesModeButton", &ParentalControl::OnTapFamiliesModeButton);
     t.Method("OnTapTapToGrabButton", &ParentalControl::OnTapTapToGrabButton);
+    t.Method("OnTapChildLockButton", &ParentalControl::OnTapChildLockButton);
     t.Method("OnTapLanguageButton", &ParentalControl::OnTapLanguageButton);
     t.Method("OnTapRateButton", &ParentalControl::OnTapRateButton);
     t.Method("OnContactButtonTap", &ParentalControl::OnContactButtonTap);
@@ -67,6 +71,7 @@ void ParentalControl::Show() {
     SetKnob(musicPreferenceBackground.get(), musicPreferenceKnob.get(), !sounds || sounds->actualMusicPreference);
     SetKnob(familiesModeBackground.get(), familiesModeKnob.get(), services::FamiliesMode::IsOn());
     SetKnob(tapToGrabBackground.get(), tapToGrabKnob.get(), TapToGrab::IsOn());
+    SetKnob(childLockBackground.get(), childLockKnob.get(), ChildLock::IsOn());
     PopupUIManagerWindowBase::Show(true, 0.0f);
 }
 
@@ -137,6 +142,13 @@ void ParentalControl::OnTapTapToGrabButton() {
     TapToGrab::Set(on);
     Click();
     SetKnob(tapToGrabBackground.get(), tapToGrabKnob.get(), on);
+void ParentalControl::OnTapChildLockButton() {
+    if (!isTapAllowed) return;
+    Post("ParentalControl_ChildLockButton");
+    const bool on = !ChildLock::IsOn();
+    ChildLock::Set(on);
+    Click();
+    SetKnob(childLockBackground.get(), childLockKnob.get(), on);
 }
 
 void ParentalControl::OnTapLanguageButton() {

@@ -32,6 +32,9 @@ public:
     /// The tap-to-grab switch (a tap lifts a thing, the next carries it).
     engine::Ref<engine::ui::Image> tapToGrabBackground;
     engine::Ref<engine::RectTransform> tapToGrabKnob;
+    /// The child-lock switch (fullscreen keeps the keyboard, leaving asks the gate).
+    engine::Ref<engine::ui::Image> childLockBackground;
+    engine::Ref<engine::RectTransform> childLockKnob;
     engine::Color activeKnobColor{0.404f, 0.898f, 0.27f, 1.0f};
     engine::Color inactiveKnobColor{1.0f, 1.0f, 1.0f, 0.196f};
 
@@ -44,6 +47,7 @@ public:
     void OnTapMusicButton();
     void OnTapFamiliesModeButton();
     void OnTapTapToGrabButton();
+    void OnTapChildLockButton();
     void OnTapLanguageButton();
     void OnTapRateButton();
     void OnContactButtonTap();

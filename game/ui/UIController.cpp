@@ -20,6 +20,7 @@
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/PanelRate.h"
+#include "game/ui/ChildLock.h"
 #include "game/ui/ParentalControl.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/RateThisApp.h"
@@ -65,7 +66,12 @@ void UIController::Fields(engine::FieldTable<UIController>& t) {
     t.State("isShowingGameTitleForFirstTime", &UIController::showingGameTitleForFirstTime);
 }
 
-void UIController::Awake() { engine::DontDestroyOnLoad(gameObject()); }
+void UIController::Awake() {
+    engine::DontDestroyOnLoad(gameObject());
+    ChildLock::Install();
+}
+
+void UIController::OnDestroy() { ChildLock::Release(); }
 
 void UIController::Start() {
     // Closing the break panel records an ad show: the first interstitial in

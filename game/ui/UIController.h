@@ -69,6 +69,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     /// Called by the popup base only.
     void OnPopupShowed(PopupUIManagerWindowBase* popup);

@@ -1,11 +1,19 @@
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include <cstdlib>
 #include <optional>
 #include <utility>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input/EventSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screenshot.h"
@@ -16,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/DumpQuery.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -200,6 +209,59 @@ TEST_F(WindowOffscreen, TheScreenFollowsTheWindowEdgeToEdgeAndLetterboxedWhenPor
     }
 }
 
+TEST_F(WindowOffscreen, FullscreenTakesTheKeyboardWhenTheGameWantsItAndACloseAsksTheGameFirst) {
+    const struct {
+        const char* name;
+        bool fullscreen, wanted, grab;
+    } cases[] = {
+        {"windowed, wanted", false, true, false},
+        {"fullscreen, wanted", true, true, true},
+        {"fullscreen, not wanted", true, false, false},
+        {"windowed again, wanted", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application::keyboardGrabInFullscreen = c.wanted;
+        window->SetFullscreen(c.fullscreen);
+        window->PumpEvents();
+        EXPECT_EQ(engine::Screen::fullScreen, c.fullscreen);
+        EXPECT_EQ(window->keyboardGrabRequested(), c.grab);
+    }
+
+    // F11 leaves fullscreen only while the game does not hold the keyboard.
+    for (const bool wanted : {true, false}) {
+        SCOPED_TRACE(wanted ? "F11, wanted" : "F11, not wanted");
+        engine::Application::keyboardGrabInFullscreen = wanted;
+        window->SetFullscreen(true);
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F11;
+        Push(key);
+        window->PumpEvents();
+        EXPECT_EQ(window->fullscreen(), wanted);
+    }
+
+    int asked = 0;
+    bool hold = true;
+    engine::Application::SetQuitGuard([&] {
+        ++asked;
+        return hold;
+    });
+    ASSERT_TRUE(engine::Window::PushCloseEvent());
+    window->PumpEvents();
+    EXPECT_GE(asked, 1);
+    EXPECT_FALSE(window->closed()) << "held by the game";
+    EXPECT_FALSE(engine::Application::isQuitting());
+    hold = false;
+    ASSERT_TRUE(engine::Window::PushCloseEvent());
+    window->PumpEvents();
+    EXPECT_TRUE(window->closed());
+    EXPECT_TRUE(engine::Application::isQuitting());
+    window.reset();
+    EXPECT_FALSE(engine::Window::PushCloseEvent()) << "no window open";
+    engine::Application::ResetForTests();
+}
+
 /// The game itself in a window on a virtual X display.
 TEST(WindowXvfb, TheScreenshotStepWritesAPictureOfTheWindowsSize) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
@@ -224,6 +286,101 @@ TEST(WindowXvfb, TheScreenshotStepWritesAPictureOfTheWindowsSize) {
         const engine::Rgba8 edge = shot.Pixel(x, y);
         EXPECT_GT(edge.r + edge.g + edge.b, 0) << x << "," << y;
     }
+}
+
+/// Plays `steps` in the game's window on a virtual X display with `env`
+/// before the command; the run's output is in "log.txt". True when it succeeded.
+bool RunInXvfb(const testsupport::TempDir& dir, const std::string& env, const std::string& args, const std::string& steps) {
+    const std::string script = dir.Write("steps.json", "{\"steps\": " + steps + "}");
+    const std::string command = "cd " + dir.path.string() + " && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + env +
+                                " xvfb-run -a -s '-screen 0 800x450x24' " + std::string(PLAYHOUSE_BINARY_DIR) +
+                                "/playhouse " + args + " --script " + script + " --set dataDir=" +
+                                dir / "data" + " >" + dir / "log.txt" + " 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+bool XvfbMissing() { return std::system("command -v xvfb-run >/dev/null 2>&1") != 0; }
+
+/// The settings button held still and the gate opened, dumped as "gate.json".
+constexpr const char* ToTheGate = R"([
+  {"wait": 8.0},
+  {"down": "PlayScene:/HUD/SettingsButton"},
+  {"wait": 1.6},
+  {"up": "PlayScene:/HUD/SettingsButton"},
+  {"wait": 0.6},
+  {"dump": "gate.json"})";
+
+/// The gate's challenge in that run's dump: the lock's colour and its taps.
+std::pair<std::string, int> GateChallenge(const testsupport::TempDir& dir) {
+    const auto dump = nlohmann::json::parse(testsupport::ReadFile(dir / "gate.json"));
+    const auto* gate = testsupport::FindObject(dump, "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate");
+    const auto* fields = gate ? testsupport::FindComponent(*gate, "ParentalGate") : nullptr;
+    if (!fields) return {};
+    return {(*fields)["fields"]["selectedColor"].get<std::string>(), (*fields)["fields"]["remainingTaps"].get<int>()};
+}
+
+TEST(WindowXvfb, APassedGateHandsTheAddressToTheSystemBrowserAsOneArgument) {
+    if (XvfbMissing()) GTEST_SKIP() << "xvfb-run is not installed (tools/test installs the xvfb package)";
+    // The first run learns the gate's challenge; the same steps draw it again.
+    testsupport::TempDir first;
+    ASSERT_TRUE(RunInXvfb(first, "", "--window 640x360 --set scene=PlayScene", std::string(ToTheGate) + "]")) << testsupport::ReadFile(first / "log.txt");
+    const auto challenge = GateChallenge(first);
+    ASSERT_FALSE(challenge.first.empty()) << testsupport::ReadFile(first / "log.txt");
+
+    testsupport::TempDir dir;
+    // An opener first on the path that writes down how many arguments it was given, then each on its own line.
+    const std::string opener = dir.Write("bin/xdg-open", "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >\"" +
+                                                              (dir / "opened.txt") + ".part\" && mv \"" + (dir / "opened.txt") +
+                                                              ".part\" \"" + (dir / "opened.txt") + "\"\n");
+    ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+    const std::string lock = "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/" + challenge.first;
+    std::string steps = ToTheGate;
+    for (int i = 0; i < challenge.second; ++i) steps += R"(, {"tap": ")" + lock + R"("}, {"wait": 0.4})";
+    steps += R"(, {"wait": 1.0}, {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalControl/TwitterButton"}, {"wait": 0.5}])";
+    ASSERT_TRUE(RunInXvfb(dir, "PATH=" + (dir / "bin") + ":$PATH", "--window 640x360 --set scene=PlayScene", steps))
+        << testsupport::ReadFile(dir / "log.txt");
+    ASSERT_EQ(GateChallenge(dir), challenge) << "the same steps drew another challenge";
+    for (int waited = 0; waited < 50 && !std::filesystem::exists(dir / "opened.txt"); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(testsupport::ReadFile(dir / "opened.txt"), "1\nhttps://twitter.com/bramwickplay\n")
+        << testsupport::ReadFile(dir / "log.txt");
+    EXPECT_NE(testsupport::ReadFile(dir / "data/links.jsonl").find("https://twitter.com/bramwickplay"), std::string::npos);
+}
+
+TEST(WindowXvfb, FullscreenTheChildLockTakesTheKeyboardAndClosingOrQuittingAsksTheGate) {
+    if (XvfbMissing()) GTEST_SKIP() << "xvfb-run is not installed (tools/test installs the xvfb package)";
+    testsupport::TempDir dir;
+    const std::string gate = "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate";
+    const std::string steps = R"([
+      {"wait": 10.0},
+      {"close": true},
+      {"wait": 0.8},
+      {"dump": "closed.json"},
+      {"tap": ")" + gate + R"(/CloseButton"},
+      {"wait": 0.8},
+      {"key": "back"},
+      {"wait": 0.8},
+      {"dump": "dialog.json"},
+      {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/InfoWindow/PositiveButton"},
+      {"wait": 0.8},
+      {"dump": "yes.json"}
+    ])";
+    // The script playing to its end is the game still running after the close and the "Yes".
+    ASSERT_TRUE(RunInXvfb(dir, "", "--fullscreen", steps)) << testsupport::ReadFile(dir / "log.txt");
+    const std::string log = testsupport::ReadFile(dir / "log.txt");
+    EXPECT_NE(log.find("Window: the keyboard goes to the game while fullscreen"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Application quit"), std::string::npos) << log;
+    const auto read = [&](const char* name) { return nlohmann::json::parse(testsupport::ReadFile(dir / name)); };
+    const auto reason = [&](const nlohmann::json& dump) {
+        const auto* o = testsupport::FindObject(dump, gate);
+        if (!o || !(*o)["active"].get<bool>()) return std::string("(closed)");
+        return (*testsupport::FindComponent(*o, "ParentalGate"))["fields"]["parentalGateReason"].get<std::string>();
+    };
+    EXPECT_EQ(reason(read("closed.json")), "Quit") << "the window's close asks the gate";
+    const auto dialog = read("dialog.json");
+    EXPECT_EQ(reason(dialog), "(closed)");
+    EXPECT_TRUE(testsupport::IsActive(dialog, "DontDestroyOnLoad:/UIController/PopupCanvas/InfoWindow")) << "the quit dialog";
+    EXPECT_EQ(reason(read("yes.json")), "Quit") << "its Yes asks the gate";
 }
 
 } // namespace

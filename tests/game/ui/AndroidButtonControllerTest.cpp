@@ -1,6 +1,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Text.h"
 #include "game/ui/AndroidButtonController.h"
+#include "game/ui/ChildLock.h"
+#include "game/ui/ParentalGate.h"
 #include "game/ui/InfoWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "kit/LanguageKit.h"
@@ -181,6 +186,102 @@ TEST_F(GameBackKey, TheKeyActsInTheFrameItGoesDown) {
     EXPECT_EQ(ui->actualPopup(), nullptr) << "held down it does not offer to quit";
     engine::Input::PushKeyUp(engine::KeyCode::Escape);
     Frames(1);
+}
+
+/// The back key's quit dialog with the parental gate beside it, for the
+/// child lock: leaving a fullscreen game asks a grown-up first.
+class GameChildLock : public GameBackKey {
+protected:
+    void SetUp() override {
+        GameBackKey::SetUp();
+        gate = MakePopup<ParentalGate>("ParentalGate");
+        gate->instructionsLabel =
+            engine::RectTransform::CreateObject("Instructions", gate->transform())->AddComponent<engine::ui::Text>();
+        ui->parentalGate = gate;
+    }
+    void TearDown() override {
+        ChildLock::ResetForTests();
+        GameBackKey::TearDown();
+    }
+    bool GateAsksToQuit() const {
+        return ui->actualPopup() == gate && gate->parentalGateReason() == ChildLock::GateReason;
+    }
+
+    ParentalGate* gate = nullptr;
+};
+
+TEST_F(GameChildLock, ClosingTheWindowAndTheQuitDialogsYesAskTheGateOnlyWhileLockedInFullscreen) {
+    enum class Ask { Close, Yes };
+    const struct {
+        const char* name;
+        bool fullScreen, lockOn;
+        Ask ask;
+        bool gate;
+    } cases[] = {
+        {"fullscreen, locked, window closed", true, true, Ask::Close, true},
+        {"fullscreen, locked, quit dialog's Yes", true, true, Ask::Yes, true},
+        {"fullscreen, unlocked, window closed", true, false, Ask::Close, false},
+        {"fullscreen, unlocked, quit dialog's Yes", true, false, Ask::Yes, false},
+        {"windowed, locked, window closed", false, true, Ask::Close, false},
+        {"windowed, locked, quit dialog's Yes", false, true, Ask::Yes, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application::ResetForTests(); // a fresh quit flag
+        engine::Application::SetDataDir((data.path / "user").string());
+        ChildLock::Install();
+        engine::PlayerPrefs::SetInt(ChildLock::PrefKey, c.lockOn ? 1 : 0);
+        engine::Screen::fullScreen = c.fullScreen;
+        manager->SetGameState(GameState::GameTitle);
+        if (c.ask == Ask::Close) {
+            // The window's close button: the window's event, then the application's.
+            EXPECT_EQ(engine::Application::RequestQuit(), !c.gate);
+            EXPECT_EQ(engine::Application::RequestQuit(), !c.gate);
+        } else {
+            back->OnBackKey();
+            Seconds(0.5f);
+            window->OnPositiveButtonTap();
+        }
+        Seconds(0.5f);
+        EXPECT_EQ(engine::Application::isQuitting(), !c.gate);
+        EXPECT_EQ(GateAsksToQuit(), c.gate);
+        if (ui->actualPopup()) ui->actualPopup()->Close();
+        Seconds(0.5f);
+    }
+}
+
+TEST_F(GameChildLock, ThePassedGateQuitsAndTheGateClosedByTheUserKeepsPlaying) {
+    engine::Screen::fullScreen = true;
+    EXPECT_FALSE(engine::Application::RequestQuit());
+    Seconds(0.5f);
+    ASSERT_TRUE(GateAsksToQuit());
+    gate->OnCloseButtonTap();
+    Seconds(0.5f);
+    EXPECT_FALSE(engine::Application::isQuitting());
+    EXPECT_EQ(ui->actualPopup(), nullptr);
+
+    manager->SetGameState(GameState::GameTitle);
+    back->OnBackKey();
+    Seconds(0.5f);
+    window->OnPositiveButtonTap();
+    Seconds(0.5f);
+    ASSERT_TRUE(GateAsksToQuit());
+    EXPECT_FALSE(engine::Application::isQuitting());
+    PassGate(gate);
+    EXPECT_TRUE(engine::Application::isQuitting());
+}
+
+TEST_F(GameChildLock, TheKeyboardIsWantedInFullscreenWhileTheLockIsOn) {
+    EXPECT_TRUE(engine::Application::keyboardGrabInFullscreen) << "on by default";
+    ChildLock::Set(false);
+    EXPECT_FALSE(engine::Application::keyboardGrabInFullscreen);
+    EXPECT_FALSE(ChildLock::IsOn());
+    ChildLock::Set(true);
+    EXPECT_TRUE(engine::Application::keyboardGrabInFullscreen);
+    ChildLock::defaultOn = false;
+    engine::PlayerPrefs::DeleteKey(ChildLock::PrefKey);
+    ChildLock::Install();
+    EXPECT_FALSE(engine::Application::keyboardGrabInFullscreen) << "the runner's default, until a grown-up chooses";
 }
 
 } // namespace

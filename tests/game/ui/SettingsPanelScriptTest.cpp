@@ -48,6 +48,7 @@ TEST_F(SettingsPanelScript, APassedGateOpensThePanelWhereMusicSwitchesOffTapToGr
         {"/Title", "Ajustes"},          {"/Sound/Label", "Sonido"},          {"/Music/Label", "Música"},
         {"/LanguageButton/Label", "Español"}, {"/RateButton/Label", "Valóranos"}, {"/ContactButton/Label", "Contacto"},
         {"/NewsletterButton/Label", "Boletín"}, {"/Follow", "Síguenos"}, {"/TapToGrab/Label", "Tocar y llevar"},
+        {"/ChildLock/Label", "Bloqueo infantil"},
     };
     EXPECT_EQ(Fields(spanish, knob, "RectTransform")["anchoredPosition"][0], 25.0) << "switched on by its tap";
     for (const auto& t : texts) {
