@@ -12,6 +12,7 @@ void CharacterPose::Fields(engine::FieldTable<CharacterPose>& t) {
     t.Field("AllowPoseChange", &P::AllowPoseChange);
     t.Field("Mouth", &P::Mouth);
     t.Field("Smile", &P::Smile);
+    t.Field("MouthSurprise", &P::MouthSurprise);
     t.Field("EyesNormal", &P::EyesNormal);
     t.Field("EyesSurprise", &P::EyesSurprise);
     t.Field("EyesSmile", &P::EyesSmile);
@@ -47,7 +48,7 @@ void CharacterPose::OnEnable() {
     SetShown(EyesNormal, isEyesNormalActive);
     SetShown(EyesSurprise, isEyesSurpriseActive);
     SetShown(EyesSmile, isEyesSmileActive);
-    ShowSmileUnlessOpen();
+    ShowClosedMouth();
     animator->Play(actualAnimation);
 }
 
@@ -123,12 +124,14 @@ void CharacterPose::ShowEyes(bool normal, bool smile, bool surprise) {
     SetShown(EyesNormal, normal);
     SetShown(EyesSmile, smile);
     SetShown(EyesSurprise, surprise);
-    ShowSmileUnlessOpen();
+    ShowClosedMouth();
 }
 
-void CharacterPose::ShowSmileUnlessOpen() {
-    const bool faceShown = Shown(EyesNormal) || Shown(EyesSmile) || Shown(EyesSurprise);
-    SetShown(Smile, faceShown && !Shown(Mouth));
+void CharacterPose::ShowClosedMouth() {
+    const bool closed = !Shown(Mouth), surprised = Shown(EyesSurprise);
+    const bool faceShown = Shown(EyesNormal) || Shown(EyesSmile) || surprised;
+    SetShown(MouthSurprise, closed && surprised);
+    SetShown(Smile, closed && faceShown && !surprised);
 }
 
 engine::Vector3 CharacterPose::MouthFront() const {
@@ -143,6 +146,6 @@ void CharacterPose::ShowEyesSmile() { ShowEyes(false, true, false); }
 void CharacterPose::ShowEyesSurprise() { ShowEyes(false, false, true); }
 void CharacterPose::SetMouthVisible(bool isMouthVisible) {
     SetShown(Mouth, isMouthVisible);
-    ShowSmileUnlessOpen();
+    ShowClosedMouth();
 }
 void CharacterPose::SetTopHairVisible(bool isTopHairVisible) { SetShown(TopHair, isTopHairVisible); }

@@ -27,9 +27,12 @@ public:
 
     bool AllowPoseChange = true; ///< false: the surprise is ignored (a capture point holds the character)
     engine::Ref<engine::GameObject> Mouth; ///< the open mouth
-    /// The closed, smiling mouth: shown whenever the face is and Mouth is not,
-    /// so a face at rest is never without a mouth.
+    /// The closed, smiling mouth: shown whenever the face is and neither Mouth
+    /// nor MouthSurprise is, so a face is never without a mouth.
     engine::Ref<engine::GameObject> Smile;
+    /// The round, surprised mouth: shown with the surprised eyes unless the
+    /// mouth is open, in place of the smile.
+    engine::Ref<engine::GameObject> MouthSurprise;
     engine::Ref<engine::GameObject> EyesNormal; ///< also the eyes that blink
     engine::Ref<engine::GameObject> EyesSurprise;
     engine::Ref<engine::GameObject> EyesSmile;
@@ -63,7 +66,9 @@ public:
 private:
     void Blink();
     void ShowEyes(bool normal, bool smile, bool surprise);
-    void ShowSmileUnlessOpen();
+    /// The closed mouth that goes with the eyes: round for surprise, else the
+    /// smile; none while the mouth is open or the face is hidden.
+    void ShowClosedMouth();
     static void SetShown(const engine::Ref<engine::GameObject>& part, bool shown);
     static bool Shown(const engine::Ref<engine::GameObject>& part) { return part && part->activeSelf(); }
 

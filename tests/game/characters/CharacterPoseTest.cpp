@@ -59,6 +59,71 @@ TEST_F(CharacterPoseTest, EyeOperationsShowExactlyOneSetOfEyes) {
     }
 }
 
+TEST_F(CharacterPoseTest, TheMouthIsRoundWhileSurprisedAndOnlyThen) {
+    ASSERT_TRUE(pose->MouthSurprise) << "the template has a round mouth";
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        bool round, smile, open;
+    };
+    const Case cases[] = {
+        {"at rest", [&] { pose->ShowEyesNormal(); }, false, true, false},
+        {"happy", [&] { pose->ShowEyesSmile(); }, false, true, false},
+        {"surprised eyes", [&] { pose->ShowEyesSurprise(); }, true, false, false},
+        {"after the surprise reaction",
+         [&] {
+             pose->ShowAnimation("Idle"); // 2 s long: the surprise lasts as long
+             pose->ShowEyesNormal();
+             pose->ShowSurpriseAnimation();
+             Seconds(3.0f);
+         },
+         false, true, false},
+        {"a bite while surprised",
+         [&] {
+             pose->ShowEyesSurprise();
+             pose->SetMouthVisible(true);
+         },
+         false, false, true},
+        {"surprised again after the bite",
+         [&] {
+             pose->ShowEyesSurprise();
+             pose->SetMouthVisible(true);
+             pose->SetMouthVisible(false);
+         },
+         true, false, false},
+        {"surprised, then calm",
+         [&] {
+             pose->ShowEyesSurprise();
+             pose->ShowEyesNormal();
+         },
+         false, true, false},
+        {"surprised, hidden and shown again",
+         [&] {
+             pose->ShowEyesSurprise();
+             character->gameObject()->SetActive(false);
+             character->gameObject()->SetActive(true);
+         },
+         true, false, false},
+        // Last: its reaction is left running.
+        {"in the surprise reaction",
+         [&] {
+             pose->ShowEyesNormal();
+             pose->ShowSurpriseAnimation();
+             Seconds(0.6f);
+         },
+         true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pose->SetMouthVisible(false);
+        pose->ShowEyesNormal();
+        c.reach();
+        EXPECT_EQ(Shown(pose->MouthSurprise), c.round);
+        EXPECT_EQ(Shown(pose->Smile), c.smile);
+        EXPECT_EQ(Shown(pose->Mouth), c.open);
+    }
+}
+
 TEST_F(CharacterPoseTest, BlinkWaitsTwoToFourSecondsAndNeverLeavesEyesHalfClosed) {
     pose->ShowAnimation("Idle");
     float firstClose = -1, time = 0;

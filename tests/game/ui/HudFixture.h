@@ -30,7 +30,8 @@ protected:
         const char* source = std::getenv("PLAYHOUSE_SOURCE_DIR");
         data.Write("resources/Prefabs/Character.json",
                    testsupport::ReadFile(std::string(source ? source : ".") + "/data/resources/Prefabs/Character.json"));
-        for (const char* face : {"MouthOpen", "MouthSmile", "EyeSmile"}) // its face is drawn from these recipes
+        // Its face is drawn from these recipes.
+        for (const char* face : {"MouthOpen", "MouthSmile", "MouthRound", "EyeSmile"})
             data.Write(std::string("models/") + face + ".json",
                        testsupport::ReadFile(std::string(source ? source : ".") + "/data/models/" + face + ".json"));
         data.Write("scenes/build.json", R"({"scenes": ["Persistent", "First", "Second", "Menu"]})");
