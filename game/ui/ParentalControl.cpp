@@ -142,6 +142,8 @@ void ParentalControl::OnTapTapToGrabButton() {
     TapToGrab::Set(on);
     Click();
     SetKnob(tapToGrabBackground.get(), tapToGrabKnob.get(), on);
+}
+
 void ParentalControl::OnTapChildLockButton() {
     if (!isTapAllowed) return;
     Post("ParentalControl_ChildLockButton");
