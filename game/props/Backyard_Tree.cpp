@@ -5,6 +5,7 @@
 #include "engine/time/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/interaction/Interactable.h"
+#include "game/interaction/InteractableDragAndDrop.h"
 #include "game/props/BackyardFruit.h"
 #include "game/ui/UiSound.h"
 
@@ -98,7 +99,11 @@ void Backyard_Tree::OnDisposedFruit() {
     if (groups == 0) return;
     if (actualFruitGroup >= 0 && actualFruitGroup < groups)
         for (engine::Transform* fruit : FruitsGroup->children()[static_cast<std::size_t>(actualFruitGroup)]->children())
-            if (auto* interactable = fruit->gameObject()->GetComponent<Interactable>()) interactable->Respawn();
+            if (auto* interactable = fruit->gameObject()->GetComponent<Interactable>()) {
+                // A fruit still held would go on being steered while its group is hidden.
+                if (InteractableDragAndDrop* drag = interactable->DragAndDrop()) drag->EndDragQuietly();
+                interactable->Respawn();
+            }
     actualFruitGroup = (actualFruitGroup + 1) % groups;
     ShowFruitGroup();
 }

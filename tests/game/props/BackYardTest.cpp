@@ -64,8 +64,8 @@ protected:
         std::vector<std::vector<Parts>> fruit; ///< by kind
         GameObject* leaves;
     };
-    /// A tree of `kinds` groups of three fruits each.
-    Tree MakeTree(int kinds = 3) {
+    /// A tree of `kinds` groups of `perKind` fruits each.
+    Tree MakeTree(int kinds = 3, int perKind = 3) {
         world.BeginBatch();
         GameObject* root = GameObject::Create("Backyard_Tree");
         root->transform()->SetPosition({4, 0, 3});
@@ -79,7 +79,7 @@ protected:
         for (int k = 0; k < kinds; ++k) {
             engine::Transform* group = GameObject::Create("Kind" + std::to_string(k), groups)->transform();
             t.fruit.emplace_back();
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < perKind; ++i) {
                 Parts p = MakeInteractable("Fruit" + std::to_string(i), {3.0f + i, 3.5f, 2}, group, false);
                 p.interactable->InteractableType = InteractableType::FRUIT;
                 GameObject* go = p.interactable->gameObject();
@@ -192,6 +192,25 @@ TEST_F(BackYard, EveryThirdFruitGoneGrowsTheNextKindPoppingInWithinHalfASecond) 
     }
     // The kind gone round once is back on its branches, whole.
     for (Parts& p : t.fruit[static_cast<std::size_t>(first)]) EXPECT_TRUE(p.interactable->gameObject()->activeSelf());
+}
+
+// A tree whose kind has more than three fruits: the third may go while a
+// finger still holds a fourth.
+TEST_F(BackYard, AFruitStillHeldWhenItsKindIsOverLeavesTheFingerAndGoesBackToItsBranch) {
+    Tree t = MakeTree(3, 4);
+    const auto kind = static_cast<std::size_t>(t.tree->ActualFruitGroup());
+    Seconds(1);
+    Parts& held = t.fruit[kind][3];
+    const Vector3 branch = held.interactable->transform()->position();
+    Begin(held);
+    auto away = Pointer(300, 300);
+    held.drag->OnDrag(away);
+    Seconds(0.5f);
+    ASSERT_GT((held.interactable->transform()->position() - branch).magnitude(), 0.5f) << "the finger took it away";
+    for (std::size_t i = 0; i < 3; ++i) Dispose(t.fruit[kind][i]);
+    ASSERT_NE(static_cast<std::size_t>(t.tree->ActualFruitGroup()), kind);
+    EXPECT_FALSE(held.drag->IsDragging) << "no drag left running on a fruit its tree has hidden";
+    EXPECT_TRUE(Near(held.interactable->transform()->position(), branch)) << "back on its branch";
 }
 
 TEST_F(BackYard, PickingAFruitOffTheTreeRustlesItOnceAndTheFruitFallsWhereItIsLetGo) {
