@@ -74,6 +74,12 @@
 #include "game/props/Bathtub.h"
 #include "game/props/Control.h"
 #include "game/props/BackyardFruit.h"
+#include "game/props/Backyard_Tree.h"
+#include "game/props/Bucket.h"
+#include "game/props/EnvironmentController.h"
+#include "game/props/FruitFromTree.h"
+#include "game/props/PoolBucketRefiller.h"
+#include "game/props/WateringCan.h"
 #include "game/props/Bin.h"
 #include "game/props/Blender.h"
 #include "game/props/BlenderReceiver.h"
@@ -257,6 +263,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<KitchenTap>("KitchenTap");
     engine::ComponentRegistry::Register<KitchenTapReceiver>("KitchenTapReceiver");
     engine::ComponentRegistry::Register<BackyardFruit>("BackyardFruit");
+    engine::ComponentRegistry::Register<Backyard_Tree>("Backyard_Tree");
+    engine::ComponentRegistry::Register<FruitFromTree>("FruitFromTree");
+    engine::ComponentRegistry::Register<WateringCan>("WateringCan");
+    engine::ComponentRegistry::Register<Bucket>("Bucket");
+    engine::ComponentRegistry::Register<PoolBucketRefiller>("PoolBucketRefiller");
+    engine::ComponentRegistry::Register<EnvironmentController>("EnvironmentController");
     engine::ComponentRegistry::Register<Blender>("Blender");
     engine::ComponentRegistry::Register<BlenderReceiver>("BlenderReceiver");
     engine::ComponentRegistry::Register<PlateReceiver>("PlateReceiver");

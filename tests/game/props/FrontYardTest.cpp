@@ -13,6 +13,7 @@
 #include "game/props/WateringPlant.h"
 #include "game/props/Windmill.h"
 #include "tests/game/interaction/InteractionFixture.h"
+#include "tests/game/props/LoaderRefusal.h"
 
 using namespace interactiontest;
 
@@ -421,14 +422,7 @@ TEST_F(FrontYard, TheLoaderRefusesFewerFrogsOrFlowersThanTapsAndDancesIndex) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Scene* scene = world.CreateScene(std::string("Yard ") + c.name);
-        engine::LogCapture log;
-        const bool ok = engine::SceneLoader::LoadInto(scene, engine::Json::parse(c.scene), "yard.json");
-        EXPECT_EQ(ok, std::string(c.error).empty());
-        if (!ok) {
-            ASSERT_FALSE(log.Records().empty());
-            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << log.Records()[0].message;
-        }
+        proptest::ExpectLoadOutcome(world, c.name, c.scene, c.error);
     }
 }
 

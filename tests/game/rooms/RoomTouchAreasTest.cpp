@@ -19,7 +19,7 @@ TEST_F(RoomTouchAreas, EveryTouchAreaIsAFingerWideFromEachCameraPlace) {
         {2, 9, "the tub and its tap, the bather, the basin's tap, the soap, the toilet's doors and sitter, two ducks"},
         {3, 20, "instruments, theatre, clouds, radio, robot, machine, balloons, penguin, toys"},
         {4, 6, "the bed and its blanket, the pillows, the plushes, the clock, the mobile, the wardrobe, the curtains"},
-        {5, 7, "the swing's seat, the rocker, and the riders on swing, rocker, skateboard, train and ride"},
+        {5, 15, "the swing's seat, the rocker, the riders on swing, rocker, skateboard, train and ride, the tree's fruit, the cart's watermelons, the watering can, the bucket"},
     };
     ASSERT_TRUE(LoadRoom(1));
     auto* controller = world.FindObjectOfType<SceneController>();
