@@ -27,11 +27,13 @@ constexpr const char* Steps = R"([
   {"up": "PlayScene:/HUD/SettingsButton"},
   {"wait": 0.6},
   {"dump": "GATE"},
-  {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/Yellow"},
+  {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/Pink"},
   {"wait": 0.4},
-  {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/Yellow"},
+  {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/Pink"},
   {"wait": 0.4},
-  {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/Yellow"},
+  {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/Pink"},
+  {"wait": 0.4},
+  {"tap": "DontDestroyOnLoad:/UIController/PopupCanvas/ParentalGate/Locks/Pink"},
   {"wait": 1.2},
   {"dump": "OPEN"}
 ])";
@@ -90,7 +92,9 @@ TEST_F(SettingsPanelShapes, TheLandscapePanelOpensWhollyOnScreenWithEveryButtonA
     for (const ShapeRun& run : *runs) {
         SCOPED_TRACE(run.screen);
         ASSERT_TRUE(run.ran) << run.log;
-        ASSERT_EQ(testsupport::FieldsOf(run.gate, Gate, "ParentalGate")["selectedColor"], "Yellow")
+        ASSERT_EQ(testsupport::FieldsOf(run.gate, Gate, "ParentalGate")["selectedColor"], "Pink")
+            << "update the taps to the new challenge";
+        ASSERT_EQ(testsupport::FieldsOf(run.gate, Gate, "ParentalGate")["remainingTaps"], 4)
             << "update the taps to the new challenge";
         ASSERT_TRUE(testsupport::IsActive(run.open, Panel));
         EXPECT_FALSE(testsupport::IsActive(run.open, PortraitPanel)) << "a landscape screen shows the landscape panel";
