@@ -5,8 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/log/Debug.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/RunnerSettings.h"
+#include "engine/platform/StoredSwitch.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -30,22 +29,13 @@ void TapToGrab::Fields(engine::FieldTable<TapToGrab>& t) {
     t.State("putDownAt", &TapToGrab::putDownAt);
 }
 
-bool TapToGrab::IsOn() { return engine::PlayerPrefs::GetInt(PrefKey, defaultOn ? 1 : 0) != 0; }
+bool TapToGrab::IsOn() { return engine::StoredSwitch::IsOn(PrefKey, defaultOn); }
 
-void TapToGrab::Set(bool on) {
-    engine::PlayerPrefs::SetInt(PrefKey, on ? 1 : 0);
-    engine::PlayerPrefs::Save();
-    engine::Debug::Log(std::string("[TapToGrab] ") + (on ? "on" : "off"));
-}
+void TapToGrab::Set(bool on) { engine::StoredSwitch::Set(PrefKey, on); }
 
 void TapToGrab::RegisterRunnerSetting() {
-    engine::RunnerSettings::Register(
-        "tapToGrab",
-        [](std::string_view value) {
-            if (value != "on" && value != "off") return false;
-            defaultOn = value == "on";
-            return true;
-        },
+    engine::StoredSwitch::RegisterDefault(
+        "tapToGrab", defaultOn,
         "on or off: a tap lifts a thing and the next taps carry it, until a grown-up switches it in the settings "
         "panel (default off)");
 }

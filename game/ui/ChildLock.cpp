@@ -5,19 +5,16 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/RunnerSettings.h"
+#include "engine/platform/StoredSwitch.h"
 #include "engine/platform/Screen.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/UIController.h"
 
-bool ChildLock::IsOn() { return engine::PlayerPrefs::GetInt(PrefKey, defaultOn ? 1 : 0) != 0; }
+bool ChildLock::IsOn() { return engine::StoredSwitch::IsOn(PrefKey, defaultOn); }
 
 void ChildLock::Set(bool on) {
-    engine::PlayerPrefs::SetInt(PrefKey, on ? 1 : 0);
-    engine::PlayerPrefs::Save();
+    engine::StoredSwitch::Set(PrefKey, on);
     engine::Application::keyboardGrabInFullscreen = on;
-    engine::Debug::Log(std::string("[ChildLock] ") + (on ? "on" : "off"));
 }
 
 bool ChildLock::Holds() { return IsOn() && engine::Screen::fullScreen; }
@@ -52,12 +49,7 @@ bool ChildLock::AskTheGate() {
 }
 
 void ChildLock::RegisterRunnerSetting() {
-    engine::RunnerSettings::Register(
-        "childLock",
-        [](std::string_view, std::string_view value) {
-            if (value != "on" && value != "off") return false;
-            defaultOn = value == "on";
-            return true;
-        },
+    engine::StoredSwitch::RegisterDefault(
+        "childLock", defaultOn,
         "on or off: the fullscreen child lock until a grown-up switches it in the settings panel (default on)");
 }

@@ -126,31 +126,29 @@ void ParentalControl::OnTapMusicButton() {
     SetKnob(musicPreferenceBackground.get(), musicPreferenceKnob.get(), !sounds || sounds->actualMusicPreference);
 }
 
-void ParentalControl::OnTapFamiliesModeButton() {
+void ParentalControl::FlipSwitch(const char* eventName, bool (*isOn)(), void (*set)(bool), engine::ui::Image* track,
+                                  engine::RectTransform* knob) {
     if (!isTapAllowed) return;
-    Post("ParentalControl_FamiliesModeButton");
-    const bool on = !services::FamiliesMode::IsOn();
-    services::FamiliesMode::Set(on);
+    Post(eventName);
+    const bool on = !isOn();
+    set(on);
     Click();
-    SetKnob(familiesModeBackground.get(), familiesModeKnob.get(), on);
+    SetKnob(track, knob, on);
+}
+
+void ParentalControl::OnTapFamiliesModeButton() {
+    FlipSwitch("ParentalControl_FamiliesModeButton", &services::FamiliesMode::IsOn, &services::FamiliesMode::Set,
+               familiesModeBackground.get(), familiesModeKnob.get());
 }
 
 void ParentalControl::OnTapTapToGrabButton() {
-    if (!isTapAllowed) return;
-    Post("ParentalControl_TapToGrabButton");
-    const bool on = !TapToGrab::IsOn();
-    TapToGrab::Set(on);
-    Click();
-    SetKnob(tapToGrabBackground.get(), tapToGrabKnob.get(), on);
+    FlipSwitch("ParentalControl_TapToGrabButton", &TapToGrab::IsOn, &TapToGrab::Set, tapToGrabBackground.get(),
+               tapToGrabKnob.get());
 }
 
 void ParentalControl::OnTapChildLockButton() {
-    if (!isTapAllowed) return;
-    Post("ParentalControl_ChildLockButton");
-    const bool on = !ChildLock::IsOn();
-    ChildLock::Set(on);
-    Click();
-    SetKnob(childLockBackground.get(), childLockKnob.get(), on);
+    FlipSwitch("ParentalControl_ChildLockButton", &ChildLock::IsOn, &ChildLock::Set, childLockBackground.get(),
+               childLockKnob.get());
 }
 
 void ParentalControl::OnTapLanguageButton() {

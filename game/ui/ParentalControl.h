@@ -61,6 +61,9 @@ public:
 
 private:
     void SetKnob(engine::ui::Image* track, engine::RectTransform* knob, bool isOn);
+    /// A grown-up's on/off switch tapped: the event, the stored choice flipped, the click, the knob.
+    void FlipSwitch(const char* eventName, bool (*isOn)(), void (*set)(bool), engine::ui::Image* track,
+                    engine::RectTransform* knob);
     void Click() const;
     void OpenSound() const;
     static void Post(const char* eventName);

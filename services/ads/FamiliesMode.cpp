@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/log/Debug.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/RunnerSettings.h"
+#include "engine/platform/StoredSwitch.h"
 
 namespace services {
 
-bool FamiliesMode::IsOn() { return engine::PlayerPrefs::GetInt(PrefKey, defaultOn ? 1 : 0) != 0; }
+bool FamiliesMode::IsOn() { return engine::StoredSwitch::IsOn(PrefKey, defaultOn); }
 
-void FamiliesMode::Set(bool on) {
-    engine::PlayerPrefs::SetInt(PrefKey, on ? 1 : 0);
-    engine::PlayerPrefs::Save();
-    engine::Debug::Log(std::string("[FamiliesMode] ") + (on ? "on" : "off"));
-}
+void FamiliesMode::Set(bool on) { engine::StoredSwitch::Set(PrefKey, on); }
 
 float FamiliesMode::CapCloseSeconds(float seconds) {
     return IsOn() ? std::min(seconds, static_cast<float>(MaxCloseSeconds)) : seconds;
@@ -23,13 +17,8 @@ float FamiliesMode::CapCloseSeconds(float seconds) {
 int FamiliesMode::CapCloseSeconds(int seconds) { return IsOn() ? std::min(seconds, MaxCloseSeconds) : seconds; }
 
 void FamiliesMode::RegisterRunnerSetting() {
-    engine::RunnerSettings::Register(
-        "families",
-        [](std::string_view, std::string_view value) {
-            if (value != "on" && value != "off") return false;
-            defaultOn = value == "on";
-            return true;
-        },
+    engine::StoredSwitch::RegisterDefault(
+        "families", defaultOn,
         "on or off: families mode until a grown-up switches it in the settings panel (default on)");
 }
 
