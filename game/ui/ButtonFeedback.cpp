@@ -38,6 +38,9 @@ void ButtonFeedback::OnClick() {
         .OnComplete([self] {
             if (!self) return;
             self->isAnimating = false;
+            // Its screen was taken away while it squashed (another finger opened the next one):
+            // the press goes with the screen.
+            if (!self->isActiveAndEnabled()) return;
             engine::ui::InvokeAll(self->onTap);
             self->tapped.Invoke();
         })

@@ -72,3 +72,30 @@ TEST_F(SelectByTouch, TheArrowsStepAlongTheStandsAndATapBringsAStandToTheFrontTh
 }
 
 } // namespace
+
+namespace {
+
+// Two quick taps: the arrow, then the stand in front before the arrow's squash
+// ends. The stand opens the custom view and the select screen goes away; the
+// arrow's press must go with it, not reach a select view that is gone.
+TEST(SelectByTouchQuickly, AnArrowTappedJustBeforeTheStandOpensDoesNothingOnceTheScreenHasGone) {
+    testsupport::TempDir out;
+    const std::string steps = R"([
+      {"wait": 10.0},
+      {"tap": [1800, 210]},
+      {"wait": 0.03},
+      {"tap": [960, 850]},
+      {"wait": 1.2},
+      {"dump": "OPEN"}
+    ])";
+    std::string script = steps;
+    script.replace(script.find("OPEN"), 4, out / "open.json");
+    ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, "--set scene=CharacterCustomize", script))
+        << testsupport::ReadFile(out / "run.log");
+    const std::string log = testsupport::ReadFile(out / "run.log");
+    EXPECT_EQ(log.find("no enabled receiver"), std::string::npos) << log;
+    const json open = json::parse(testsupport::ReadFile(out / "open.json"));
+    EXPECT_EQ(FieldsOf(open, Scene + "/CharacterCustomize", "CharacterCustomize")["currentState"], "CustomCharacter");
+}
+
+} // namespace
