@@ -80,10 +80,24 @@ bool ReceiverCluster::OnDragEndedOverThis(Interactable* interactable) {
 void ReceiverCluster::CollectInteractableCluster(InteractableCluster* member, bool isStart) {
     if (!member || MaxClusterMembers == 0 || actualClusterMembers >= MaxClusterMembers) return;
     if (OnCollectedInteractableClip && !isStart) PlayEffect(OnCollectedInteractableClip.get());
-    const int k = actualClusterMembers++;
+    ++actualClusterMembers;
+    const int k = FreePlace();
+    places[static_cast<std::size_t>(k)] = member;
     member->CollectInCluster(FirstMemberLocalPosition + Vector3(static_cast<float>(k) * SeparationBetweenMembersInX, 0, 0),
                              MembersLocalRotation);
     if (HideMembers) member->gameObject()->SetActive(false);
+}
+
+// The member pulled out next is the earliest collected, not the one at the
+// end of the row: a member coming back takes the place left empty, never one
+// another member still sits in.
+int ReceiverCluster::FreePlace() {
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const InteractableCluster* held = places[k].get();
+        if (!held || !held->IsInCluster()) return static_cast<int>(k);
+    }
+    places.emplace_back();
+    return static_cast<int>(places.size()) - 1;
 }
 
 void ReceiverCluster::ReleaseInteractableCluster(engine::PointerEventData& eventData) {

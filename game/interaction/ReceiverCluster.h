@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -48,6 +49,9 @@ public:
 
 private:
     std::string CheckGroup() const;
+    /// The first place in the row no member holds now.
+    int FreePlace();
 
     std::int32_t actualClusterMembers = 0;
+    std::vector<engine::Ref<InteractableCluster>> places; ///< who holds each place of the row
 };

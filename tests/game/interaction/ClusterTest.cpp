@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/log/Debug.h"
 #include "game/interaction/DragAndDropFromCluster.h"
 #include "game/interaction/IDisposeEvents.h"
@@ -120,6 +122,37 @@ TEST_F(Clusters, TheEarliestCollectedIsPulledOutNextIntoTheFinger) {
     Seconds(0.35f);
     EXPECT_TRUE(area->activeSelf());
     EXPECT_EQ(LastChild(bowl), b.parts.interactable->transform());
+}
+
+// The member pulled out is the first of the row; coming back, dropped on the
+// holder or thrown away, it takes that empty place again instead of sitting
+// inside the member at the end of the row.
+TEST_F(Clusters, AMemberThatComesBackTakesThePlaceLeftEmpty) {
+    for (const bool disposed : {false, true}) {
+        SCOPED_TRACE(disposed ? "thrown away" : "dropped on the holder");
+        ReceiverCluster* bowl = nullptr;
+        std::vector<Food> fruits = FilledHolder(bowl, 3, 3);
+        Seconds(0.3f);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            const engine::Transform* out = LastChild(bowl);
+            PullOut(bowl);
+            Food& pulled = *std::find_if(fruits.begin(), fruits.end(),
+                                         [&](const Food& f) { return f.parts.interactable->transform() == out; });
+            ASSERT_TRUE(pulled.parts.drag->IsDragging);
+            if (disposed) pulled.parts.interactable->InteractableDisposable()->Dispose();
+            else bowl->OnDragEndedOverThis(pulled.parts.interactable);
+            Seconds(0.3f);
+            std::vector<float> xs;
+            for (const Food& f : fruits) {
+                EXPECT_TRUE(MemberOf(f)->IsInCluster());
+                xs.push_back(f.parts.interactable->transform()->localPosition().x);
+            }
+            std::sort(xs.begin(), xs.end());
+            const float places[] = {-0.2f, 0.0f, 0.2f};
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(xs[static_cast<std::size_t>(i)], places[i], 1e-4f);
+        }
+    }
 }
 
 TEST_F(Clusters, AMemberPulledOutWhileStillFlyingInIsFree) {
