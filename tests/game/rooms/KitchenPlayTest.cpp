@@ -212,6 +212,11 @@ TEST_F(KitchenJuiceAndBinByTouch, AFruitBecomesJuiceOfItsKindThatPoursIntoAGlass
     }
     const json juice = ColourOf(made, Kitchen + "Props/Blender/View/" + JuiceViews[kind - 1]);
     ASSERT_TRUE(juice.is_array());
+    // On its way from the bowl to the blender the fruit passes the milk at
+    // the back of the table: pushed, the carton may slide but stays standing.
+    EXPECT_NEAR(Coord(made, Kitchen + "Props/Milk", "position", 1),
+                Coord(Dump("juice-start.json"), Kitchen + "Props/Milk", "position", 1), 0.05f)
+        << "the milk still stands";
     const json pouring = Dump("juice-pouring.json");
     EXPECT_TRUE(Fields(pouring, "Props/Blender", "InteractableServing")["IsBusy"].get<bool>()) << "tipped";
     const json poured = Dump("juice-poured.json");
@@ -227,6 +232,15 @@ TEST_F(KitchenJuiceAndBinByTouch, AFruitBecomesJuiceOfItsKindThatPoursIntoAGlass
         EXPECT_FALSE(Fields(d, "Props/Blender", "InteractableServing")["HasContent"].get<bool>());
         for (const char* view : JuiceViews) EXPECT_FALSE(Active(d, std::string("Props/Blender/View/") + view));
     }
+    // Let go, the blender jumps back to its place upright, its lid on top
+    // where the next fruit goes in.
+    const json start = Dump("juice-start.json");
+    const std::string blender = Kitchen + "Props/Blender";
+    for (int axis : {0, 1, 2})
+        EXPECT_NEAR(Coord(poured, blender + "/BlenderReceiver", "position", axis) - Coord(poured, blender, "position", axis),
+                    Coord(start, blender + "/BlenderReceiver", "position", axis) - Coord(start, blender, "position", axis),
+                    0.02f)
+            << "upright";
 }
 
 // The cookie thrown in the bin is swallowed and pops in again at its place; a
