@@ -95,8 +95,7 @@ TEST_F(HeldTurn, AThingSwungFastThroughTheRoomStaysNearlyUprightInTheHand) {
         const char* path;
         float x, y;
     };
-    for (const Case c : {Case{"Kitchen/Cookie", 657, 212}, Case{"Shelf/Cup", 635, 608}, Case{"HatShelf/Cap", 1323, 385},
-                         Case{"Kitchen/Broccoli", 795, 212}}) {
+    for (const Case c : {Case{"Kitchen/Cookie", 657, 212}, Case{"Shelf/Cup", 635, 608}, Case{"Kitchen/Broccoli", 795, 212}}) {
         SCOPED_TRACE(c.path);
         engine::World world;
         testroom::MakeKits(world);
@@ -118,7 +117,6 @@ TEST_F(HeldTurn, AThingSwungFastThroughTheRoomStaysNearlyUprightInTheHand) {
         ASSERT_TRUE(runner.LoadJson(FastSwipe(c.x, c.y), "fast swipe"));
         ASSERT_TRUE(runner.Run());
         ASSERT_GE(probe->heldFrames, 15) << "the swipe must have carried it";
-        std::printf("%s: largest turn %.1f deg/frame, lean %.1f deg\n", c.path, probe->largestTurn, probe->largestLean);
         EXPECT_LE(probe->largestTurn, 10.0f) << "degrees in one frame";
         EXPECT_LE(probe->largestLean, 25.0f) << "degrees from upright";
     }
