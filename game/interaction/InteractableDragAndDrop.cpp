@@ -1,5 +1,6 @@
 #include "game/interaction/InteractableDragAndDrop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FieldCodec.h"
@@ -78,6 +79,7 @@ void InteractableDragAndDrop::Fields(engine::FieldTable<InteractableDragAndDrop>
     t.State("initialPosition", &D::initialPosition);
     t.State("initialScale", &D::initialScale);
     t.State("initialRotation", &D::initialRotation);
+    t.State("heldRotation", &D::heldRotation);
     t.State("gestureScreenPosition", &D::gestureScreenPosition);
 }
 
@@ -156,6 +158,8 @@ void InteractableDragAndDrop::OnBeginDrag(engine::PointerEventData&) {
         interactableRigidbody->SetPushLimit(PushSpeed);
         settledAt = -1;
         if (restingAtStart) interactableRigidbody->SetIsKinematic(false);
+        drawnRotation = interactableRigidbody->rotation();
+        heldRotation = engine::Quaternion::Euler(0, drawnRotation.eulerAngles().y, 0);
     }
     restingAtStart = false;
     if (ReceiverToDeactivateOnDrag) ReceiverToDeactivateOnDrag->SetActive(false);
@@ -252,6 +256,31 @@ void InteractableDragAndDrop::Update() {
     for (std::size_t i = 0; i < dragAndDropReceivers.size(); ++i)
         if (auto* events = dynamic_cast<IDragAndDropEvents*>(dragAndDropReceivers[i].get()))
             events->OnDraggingOver(Interactable.get());
+}
+
+void InteractableDragAndDrop::FixedUpdate() {
+    // Bumps while steered fast would spin the body freely (nothing slows a
+    // weightless turn), so each step its turn is set afresh: back towards
+    // upright, never faster than a hand turns a toy. It still gives way to
+    // what it meets, so it slides round a chair back instead of catching.
+    if (!IsDragging || !interactableRigidbody || interactableRigidbody->isKinematic()) return;
+    engine::Quaternion off = heldRotation * engine::Quaternion::Inverse(interactableRigidbody->rotation());
+    if (off.w < 0) off = engine::Quaternion(-off.x, -off.y, -off.z, -off.w); // the short way round
+    float degrees = 0;
+    Vector3 axis;
+    off.ToAngleAxis(degrees, axis);
+    float speed = std::min(degrees * Mathf::Deg2Rad * UprightPerSecond, MaxHeldTurnSpeed);
+    interactableRigidbody->SetAngularVelocity(axis * speed);
+}
+
+void InteractableDragAndDrop::LateUpdate() {
+    if (!IsDragging || !interactableRigidbody || interactableRigidbody->isKinematic()) return;
+    engine::Quaternion now = interactableRigidbody->rotation();
+    if (engine::Quaternion::Angle(drawnRotation, now) > MaxHeldTurnPerFrame) {
+        now = engine::Quaternion::RotateTowards(drawnRotation, now, MaxHeldTurnPerFrame);
+        interactableRigidbody->SetRotation(now);
+    }
+    drawnRotation = now;
 }
 
 void InteractableDragAndDrop::OnEndDrag(engine::PointerEventData&) {

@@ -47,6 +47,14 @@ public:
     /// Seconds after a release that the object and what it lands on are
     /// still held to PushSpeed, while it settles.
     static constexpr float SettleSeconds = 1.0f;
+    /// Per second: how fast a held thing is turned back to standing upright,
+    /// as a share of how far it leans; a bump tilts it, it never tumbles.
+    static constexpr float UprightPerSecond = 12.0f;
+    /// rad/s: the fastest a held thing turns, bumped or righting itself.
+    static constexpr float MaxHeldTurnSpeed = 4.0f;
+    /// Degrees: the most a held thing turns between two drawn frames, however
+    /// hard one contact kicks it inside a physics step.
+    static constexpr float MaxHeldTurnPerFrame = 6.0f;
 
     engine::Ref<::Interactable> Interactable;          ///< the object this drags
     engine::Ref<engine::PhysicMaterial> DraggingMaterial; ///< on the surface collider while dragged
@@ -60,6 +68,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void OnBeginDrag(engine::PointerEventData& eventData) override;
@@ -124,6 +134,8 @@ private:
     engine::Vector3 initialPosition;
     engine::Vector3 initialScale{1, 1, 1};
     engine::Quaternion initialRotation;
+    engine::Quaternion heldRotation; ///< upright, facing as it was picked up
+    engine::Quaternion drawnRotation; ///< the held body's turn in the last frame drawn
     engine::Vector3 gestureScreenPosition;
     bool ending = false; // a receiver that cancels the drag while it is offered must not end it twice
     float settledAt = -1; // game time the push limit of the last drag ends; -1 when none is on
