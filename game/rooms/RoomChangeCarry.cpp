@@ -95,14 +95,16 @@ void RoomChangeCarry::OnMoveEnded(RoomController* room) {
 
 void RoomChangeCarry::Land(const Rider& rider, RoomController* room) {
     Interactable* thing = rider.thing.get();
-    // Taken out of play on the way (it vanished): left as it is.
-    if (!thing || !thing->gameObject()->activeInHierarchy()) return;
-    thing->transform()->SetPosition(CameraPosition() + rider.offset);
+    if (!thing) return;
     if (thing->View) thing->SetViewLayerOriginal(thing->View.get());
+    engine::Rigidbody* body = thing->Rigidbody.get();
+    if (body) body->SetDetectCollisions(true); // solid again whenever it comes back
+    // Taken out of play on the way (it vanished): the rest is left to whatever brings it back.
+    if (!thing->gameObject()->activeInHierarchy()) return;
+    thing->transform()->SetPosition(CameraPosition() + rider.offset);
     thing->SetBusy(false);
-    if (engine::Rigidbody* body = thing->Rigidbody.get()) {
+    if (body) {
         body->SetIsKinematic(false);
-        body->SetDetectCollisions(true);
         body->SetVelocity(Vector3::zero());
         body->SetUseGravity(true);
     }
