@@ -143,6 +143,7 @@
 #include "game/loading/DriftUI.h"
 #include "game/loading/LoadingScreen.h"
 #include "game/loading/SmokePuffUI.h"
+#include "game/rooms/RoomChangeCarry.h"
 #include "game/rooms/RoomController.h"
 #include "game/rooms/RoomKeyShortcut.h"
 #include "game/rooms/SceneController.h"
@@ -311,6 +312,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Ride>("Ride");
     engine::ComponentRegistry::Register<SceneController>("SceneController");
     engine::ComponentRegistry::Register<RoomController>("RoomController");
+    engine::ComponentRegistry::Register<RoomChangeCarry>("RoomChangeCarry");
     engine::ComponentRegistry::Register<RoomKeyShortcut>("RoomKeyShortcut");
     engine::ComponentRegistry::Register<InteractableWearable>("InteractableWearable");
     engine::ComponentRegistry::Register<Character>("Character");

@@ -142,6 +142,13 @@ bool EventSystem::IsDragged(const GameObject* object) const {
     return false;
 }
 
+PointerEventData* EventSystem::DraggedBy(const GameObject* object) {
+    if (!object) return nullptr;
+    for (auto& [id, d] : pointers)
+        if (d.pointerDrag.get() == object) return &d;
+    return nullptr;
+}
+
 void EventSystem::Process(const PointerInput& in) {
     if (in.phase == PointerPhase::Down) {
         if (pointers.count(in.pointerId)) { // a lost release

@@ -54,6 +54,8 @@ public:
     bool IsPalm(int pointerId) const { return palms.count(pointerId) > 0; }
     /// Whether some finger drags this object.
     bool IsDragged(const GameObject* object) const;
+    /// The gesture of the finger (or held pointer) that drags this object, or null.
+    PointerEventData* DraggedBy(const GameObject* object);
 
     void Process(const PointerInput& input);
     void AddTouchArea(Collider2D* area);

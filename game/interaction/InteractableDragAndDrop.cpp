@@ -239,6 +239,9 @@ void InteractableDragAndDrop::Update() {
     if (camera && interactableTransform && interactableRigidbody) {
         Vector3 cameraPosition = camera->transform()->position();
         Vector3 rootPosition = interactableTransform->position();
+        // The box goes with the camera: a thing held while it pans stays under the finger.
+        minPositionXOnDrag = cameraPosition.x - DragHalfWidth;
+        maxPositionXOnDrag = cameraPosition.x + DragHalfWidth;
         distanceToCamera = (rootPosition + Vector3(0, 7, 0) - cameraPosition).magnitude();
         engine::Ray ray = camera->ScreenPointToRay(gestureScreenPosition);
         Vector3 target = cameraPosition + ray.direction * distanceToCamera;

@@ -17,6 +17,7 @@
 #include "game/characters/CharacterSelectionDock.h"
 #include "game/characters/CharacterSelectionDockSlider.h"
 #include "game/flow/GameManager.h"
+#include "game/rooms/RoomChangeCarry.h"
 #include "game/ui/BramwickCurtain.h"
 #include "game/ui/UIController.h"
 
@@ -151,7 +152,10 @@ void SceneController::ChangeRoom(int roomDelta) {
     RoomController* room = GetRoom(n);
     room->OnRoomEntered();
     SetActualRoomLight(room->RoomLightIntensity);
+    RoomChangeCarry* carry = GetComponent<RoomChangeCarry>();
+    if (carry) carry->OnMoveStarting();
     SetState(GameState::Paused);
+    if (carry) carry->OnMoveStarted(room);
 
     // A change during a move or a pending pan takes over from it.
     if (panRoutine) StopCoroutine(panRoutine);
@@ -189,6 +193,7 @@ void SceneController::OnChangeRoom() {
             if (RoomController* other = GetRoom(i)) other->OnRoomExited();
     if (CharacterSelection) CharacterSelection->OnRoomChanged();
     SetState(GameState::Playing);
+    if (RoomChangeCarry* carry = GetComponent<RoomChangeCarry>()) carry->OnMoveEnded(GetActualRoom());
     // Open whatever still covers the room, unless the opening begun as the
     // camera set off is under way (turning it over would keep it up a second more).
     if (UIController* ui = UIController::instance())

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,17 @@ inline bool RunSteps(const TempDir& out, const std::string& binaryDir, const std
                                 " --script " + script + " --dump " + (out / "end.json") + " >" + (out / "run.log") +
                                 " 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+/// As RunSteps, with every dump step's file name put in `out`.
+inline bool RunStepsDumpingIn(const TempDir& out, const std::string& binaryDir, const std::string& settings,
+                              const std::vector<nlohmann::json>& steps) {
+    nlohmann::json placed = nlohmann::json::array();
+    for (nlohmann::json step : steps) {
+        if (step.contains("dump")) step["dump"] = (out / step["dump"].get<std::string>());
+        placed.push_back(step);
+    }
+    return RunSteps(out, binaryDir, settings, placed.dump());
 }
 
 /// The object of a state dump at `path` ("DontDestroyOnLoad:/UIController"), or null.

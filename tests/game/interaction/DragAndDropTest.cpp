@@ -132,12 +132,16 @@ TEST_F(DragAndDrop, HeldObjectIsKeptInsideTheBoxInFrontOfTheCamera) {
         float pointerX, pointerY;
         int axis;
         float bound;
+        float pannedToX = NAN; ///< where the camera moves while the object is held
     };
     const Case cases[] = {
         {"right edge", 0, {0, 1, 0}, 50000, 500, 0, 4.5f},
         {"left edge", 0, {0, 1, 0}, -50000, 500, 0, -4.5f},
         {"left edge, camera moved", 10, {10, 1, 0}, -50000, 500, 0, 5.5f},
         {"right edge, camera moved", 10, {10, 1, 0}, 50000, 500, 0, 14.5f},
+        // A room's camera pans on by itself: the box goes with it.
+        {"left edge, camera panned while held", 10, {10, 1, 0}, -50000, 500, 0, -4.5f, 0},
+        {"right edge, camera panned while held", 0, {0, 1, 0}, 50000, 500, 0, 14.5f, 10},
         {"top", 0, {0, 1, 0}, 960, 50000, 1, 3.5f},
         {"floor", 0, {0, 1, 0}, 960, -50000, 1, 0.7f},
         {"deep", 0, {0, 1, 5}, 960, 475, 2, 2.0f},
@@ -150,6 +154,7 @@ TEST_F(DragAndDrop, HeldObjectIsKeptInsideTheBoxInFrontOfTheCamera) {
         Parts p = MakeInteractable("Toy", c.object);
         Frames(1);
         Begin(p);
+        if (!std::isnan(c.pannedToX)) camera->transform()->SetPosition({c.pannedToX, cam.y, cam.z});
         auto e = Pointer(c.pointerX, c.pointerY);
         p.drag->OnDrag(e);
         p.drag->Update();

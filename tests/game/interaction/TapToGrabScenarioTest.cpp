@@ -145,12 +145,7 @@ TEST_P(TapToGrabScenario, TapsCarryAsADragWould) {
     const Scenario scenario = Scenarios()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(scenario.what);
     testsupport::TempDir out;
-    json steps = json::array();
-    for (json step : scenario.steps) {
-        if (step.contains("dump")) step["dump"] = (out / step["dump"].get<std::string>());
-        steps.push_back(step);
-    }
-    ASSERT_TRUE(testsupport::RunSteps(out, PLAYHOUSE_BINARY_DIR, scenario.settings, steps.dump()))
+    ASSERT_TRUE(testsupport::RunStepsDumpingIn(out, PLAYHOUSE_BINARY_DIR, scenario.settings, scenario.steps))
         << testsupport::ReadFile(out / "run.log");
     for (const Expect& e : scenario.expects) {
         SCOPED_TRACE(e.dump + " " + e.path + " " + e.type + "." + e.field);

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/game/rooms/RoomTouchAreas.h"
 
 namespace {
@@ -34,6 +36,55 @@ TEST_F(RoomTouchAreas, EveryTouchAreaIsAFingerWideFromEachCameraPlace) {
         for (float x : {SceneController::ArrivalX(c.room), SceneController::PanX(c.room)})
             areas += ExpectFingerWide(*camera, room->RoomView.get(), x);
         EXPECT_GE(areas, c.atLeast) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct Drawn {
+    float width, height;
+};
+
+/// The picture of everything drawn under `view`: its meshes' boxes projected.
+Drawn DrawnBox(const engine::Camera& camera, engine::Transform* view) {
+    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (engine::MeshRenderer* renderer : view->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const engine::Mesh* mesh = renderer->sharedMesh();
+        if (!mesh) continue;
+        const engine::Vector3 c = mesh->boundsCenter(), e = mesh->boundsExtents();
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                for (float sz : {-1.0f, 1.0f}) {
+                    const engine::Vector3 corner(c.x + sx * e.x, c.y + sy * e.y, c.z + sz * e.z);
+                    const engine::Vector3 s = camera.WorldToScreenPoint(renderer->transform()->TransformPoint(corner));
+                    minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+                    minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+                }
+    }
+    return {maxX - minX, maxY - minY};
+}
+
+// The band's instruments stand side by side on the stage: each must be drawn
+// a finger wide both ways, not only touched so.
+TEST_F(RoomTouchAreas, TheStagesInstrumentsAreDrawnAFingerWide) {
+    ASSERT_TRUE(LoadRoom(3));
+    auto* controller = world.FindObjectOfType<SceneController>();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(controller && camera);
+    RoomController* room = controller->GetRoom(3);
+    ASSERT_TRUE(room && room->RoomView);
+    engine::Vector3 at = camera->transform()->position();
+    camera->transform()->SetPosition({SceneController::ArrivalX(3), at.y, at.z});
+    for (const char* name : {"Drum", "Guitar", "Keyboard", "Tambourine", "Trumpet"}) {
+        SCOPED_TRACE(name);
+        engine::Transform* instrument = room->RoomView->Find(std::string("Props/") + name);
+        ASSERT_NE(instrument, nullptr);
+        engine::Transform* view = instrument->Find("View");
+        ASSERT_NE(view, nullptr);
+        const auto box = DrawnBox(*camera, view);
+        EXPECT_GE(std::min(box.width, box.height), roomtest::FingerPixels) << box.width << " x " << box.height << " px";
     }
 }
 
