@@ -26,6 +26,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Random.h"
@@ -95,6 +96,8 @@ bool RunStep(const std::shared_ptr<engine::RenderDevice>& device, const std::str
     const double start = bench::NowUs();
     auto& overlay = engine::UiRenderer::Current();
     for (int i = 0; i < WarmUpFrames + frames; ++i) {
+        // The game goes on between pictures, as in the window (not timed).
+        engine::FrameLoop::Step(1.0f / 60);
         system.ResetStats();
         device->drawCalls = 0;
         // Reading the picture back waits for the GPU to finish the frame, as presenting would.
@@ -212,12 +215,27 @@ bool PlayScene(const std::shared_ptr<engine::RenderDevice>& device) {
             std::fprintf(stderr, "render: a tap on the dock's handle did not open it\n");
             return false;
         }
+        // Long enough for what stands still to be merged, as a child sees the room after a moment.
+        auto& system = world.Service<RenderSystem>();
+        {
+            const auto& last = QualitySettings::frameSteps().back();
+            system.ApplyStep(last);
+            const int pw = RenderSystem::Scaled(Width, last.scale), ph = RenderSystem::Scaled(Height, last.scale);
+            std::string error;
+            const RenderTargetHandle target = device->CreateRenderTarget(pw, ph, last.samples, error);
+            if (!target) return false;
+            for (int i = 0; i < StaticBatch::SettleFrames + 20; ++i) {
+                FrameLoop::Step(Frame);
+                system.RenderScreen(device, target, Width, Height, pw, ph);
+            }
+            device->DestroyRenderTarget(target);
+            system.ApplyStep(QualitySettings::frameSteps().front());
+        }
         ok = true;
         for (int k = 0; k < StepCount() && ok; ++k)
             ok = RunStep(device, "render_play_scene" + Suffix(k), "render_play_scene_drawlist" + Suffix(k), false, k,
                          PlaySceneFrames);
         // The same frames with every draw on its own, for comparison.
-        auto& system = world.Service<RenderSystem>();
         system.staticBatching = false;
         for (int k = 0; k < StepCount() && ok; ++k)
             ok = RunStep(device, "render_play_scene_unmerged" + Suffix(k), "render_play_scene_drawlist_unmerged" + Suffix(k),
