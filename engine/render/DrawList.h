@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -27,6 +29,10 @@ struct DrawItem {
     float worldRadius = 0.0f;
     float viewDepth = 0.0f;
     bool onTop = false; ///< layer 31: drawn last, over everything
+    /// A range of a merged mesh of still draws (baked in world space with
+    /// their colours): only indices from firstIndex, indexCount of them.
+    bool merged = false;
+    std::uint32_t firstIndex = 0, indexCount = 0;
 };
 
 /// What a renderer may need to know of the camera it is drawn for.
@@ -43,6 +49,9 @@ struct DrawList {
     Matrix4x4 viewProjection = Matrix4x4::identity();
     FrameLighting lighting;
     int culled = 0; ///< outside the view or the culling mask
+    /// The bounds (centre, radius) of the draws inside merged items that
+    /// the camera sees, as if each were drawn on its own.
+    std::vector<std::pair<Vector3, float>> mergedBounds;
 };
 
 } // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 struct GLMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, cbo = 0;
     GLsizei count = 0;
 };
 
@@ -118,6 +118,8 @@ std::unique_ptr<GLRenderDevice> GLRenderDevice::Create(std::unique_ptr<GLContext
     }
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // A mesh without colours of its own reads white for aColor.
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     return device;
 }
 
@@ -127,6 +129,7 @@ GLRenderDevice::~GLRenderDevice() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.cbo) glDeleteBuffers(1, &m.cbo);
     }
     for (auto& [id, p] : gl->shaders) glDeleteProgram(p.program);
     if (gl->quadVao) {
@@ -168,6 +171,14 @@ MeshHandle GLRenderDevice::CreateMesh(const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, nx)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    if (!data.colors.empty()) {
+        glGenBuffers(1, &m.cbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.cbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.colors.size() * sizeof(Color)), data.colors.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Color)), nullptr);
+    }
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     const std::uint32_t id = ++gl->next;
@@ -182,6 +193,7 @@ void GLRenderDevice::DestroyMesh(MeshHandle mesh) {
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
+    if (it->second.cbo) glDeleteBuffers(1, &it->second.cbo);
     gl->meshes.erase(it);
 }
 
@@ -578,7 +590,9 @@ void GLRenderDevice::Draw(const DrawCall& call) {
     ++drawCalls;
     if (!Prepare(call, true)) return;
     glBindVertexArray(mesh->second.vao);
-    glDrawElements(GL_TRIANGLES, mesh->second.count, GL_UNSIGNED_INT, nullptr);
+    const GLsizei count = call.indexCount ? std::min(static_cast<GLsizei>(call.indexCount), mesh->second.count) : mesh->second.count;
+    const std::size_t first = call.indexCount ? call.firstIndex : 0;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
     glBindVertexArray(0);
 }
 

@@ -33,6 +33,7 @@ public:
 
     void Awake() override;
     bool Collect(const CameraView& view, DrawItem& out) const override;
+    bool SameForEveryCamera() const override { return true; }
 };
 
 template <>

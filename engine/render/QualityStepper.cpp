@@ -22,8 +22,14 @@ void QualityStepper::Start(const std::string& deviceDescription, int fixedStep, 
     lastMedian = 0;
 }
 
-bool QualityStepper::AddFrame(double ms) {
+bool QualityStepper::AddFrame(double ms, bool loading) {
     if (isFixed || current >= count - 1) return false;
+    if (loading) {
+        // Reading files and building objects is no sign of a slow picture.
+        run.clear();
+        skip = SettleFrames;
+        return false;
+    }
     if (skip > 0) {
         --skip;
         return false;

@@ -11,6 +11,13 @@ MeshHandle RenderDevice::MeshFor(const Mesh& mesh) {
     return it->second;
 }
 
+void RenderDevice::ReleaseMesh(std::uint64_t meshId) {
+    auto it = meshes.find(meshId);
+    if (it == meshes.end()) return;
+    DestroyMesh(it->second);
+    meshes.erase(it);
+}
+
 ShaderHandle RenderDevice::ShaderFor(const ShaderSource& source) {
     auto it = shaders.find(&source);
     if (it == shaders.end()) {

@@ -44,6 +44,8 @@ struct Vertex {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices; ///< triangles
+    /// One a vertex (aColor, 3), multiplying uColor; none: white.
+    std::vector<Color> colors;
 };
 
 /// Shader bodies in GLSL ES 3.00 without the #version line; the device adds
@@ -101,6 +103,8 @@ struct DrawCall {
     Vector4 params2; ///< more of the same (uParams2), for the UI shader
     TextureHandle texture; ///< bound to uTexture; none leaves it unbound
     bool heldShadow = true; ///< lies under the held map's shadow (false for what is held itself)
+    /// Part of the mesh: indexCount indices from firstIndex (0: all of them).
+    std::uint32_t firstIndex = 0, indexCount = 0;
     DrawState state;
 };
 
@@ -167,6 +171,8 @@ public:
     virtual bool ReadPixels(RenderTargetHandle target, Image& out) = 0;
 
     MeshHandle MeshFor(const Mesh& mesh);
+    /// Lets go of the device's copy of a mesh that is gone (by its id).
+    void ReleaseMesh(std::uint64_t meshId);
     /// Invalid when the source fails to compile (logged once).
     ShaderHandle ShaderFor(const ShaderSource& source);
 

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shaders.h"
 #include "engine/scene/StateDump.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -75,7 +76,10 @@ RenderSystem::RenderSystem() {
 void RenderSystem::Add(Camera* camera) { AddOnce(cameraList, camera); }
 void RenderSystem::Remove(Camera* camera) { std::erase(cameraList, camera); }
 void RenderSystem::Add(Renderer* renderer) { AddOnce(rendererList, renderer); }
-void RenderSystem::Remove(Renderer* renderer) { std::erase(rendererList, renderer); }
+void RenderSystem::Remove(Renderer* renderer) {
+    std::erase(rendererList, renderer);
+    staticBatch.Forget(renderer);
+}
 void RenderSystem::Add(Light* light) { AddOnce(lightList, light); }
 void RenderSystem::Remove(Light* light) { std::erase(lightList, light); }
 
@@ -142,7 +146,10 @@ void RenderSystem::RenderCameraNow(Camera& camera, const std::shared_ptr<RenderD
 
 void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
     out.items.clear();
+    out.mergedBounds.clear();
     out.culled = 0;
+    if (!staticBatching) staticBatch.Clear();
+    const int frame = Time::frameCount();
     const Matrix4x4 view = camera.worldToCameraMatrix();
     out.viewProjection = camera.projectionMatrix() * view;
     const Frustum frustum(out.viewProjection);
@@ -154,9 +161,11 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
             ++out.culled;
             continue;
         }
+        const bool mergeable = staticBatching && r->SameForEveryCamera();
         const auto add = [&](DrawItem& item) {
             item.worldCenter = item.model.MultiplyPoint3x4(item.mesh->boundsCenter());
             item.worldRadius = item.mesh->boundsRadius() * MaxAxisScale(item.model);
+            if (mergeable && staticBatch.Track(r, item, layer, frame)) return; // drawn in its merged range
             if (frustum.Outside(item.worldCenter, item.worldRadius)) {
                 ++out.culled;
                 return;
@@ -172,6 +181,14 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
         }
         DrawItem item;
         if (r->Collect(cameraView, item)) add(item);
+        else if (mergeable) staticBatch.Forget(r);
+    }
+    if (staticBatching) {
+        const std::size_t first = out.items.size();
+        staticBatch.Append([&](int layer) { return camera.SeesLayer(layer); },
+                           [&](const Vector3& c, float radius) { return frustum.Outside(c, radius); }, out);
+        for (std::size_t i = first; i < out.items.size(); ++i)
+            out.items[i].viewDepth = view.MultiplyPoint3x4(out.items[i].worldCenter).z;
     }
     std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.onTop != b.onTop) return b.onTop;
@@ -210,9 +227,11 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::shared_ptr<Render
     const Viewport viewport = ViewportOf(camera, width, height);
     if (viewport.width <= 0 || viewport.height <= 0) return;
     const auto start = std::chrono::steady_clock::now();
+    if (staticBatching) staticBatch.Rebake(devicePtr);
     BuildDrawList(camera, scratch);
     stats.drawListUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     stats.culled += scratch.culled;
+    stats.merged = staticBatch.mergedCount();
     stats.shadowCasters += shadowPass.Render(devicePtr, scratch, shadowLimit);
 
     device.BeginPass(target, viewport);
@@ -222,7 +241,7 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::shared_ptr<Render
     case CameraClearFlags::Nothing: break;
     }
     device.SetLighting(scratch.lighting);
-    const ShaderHandle lit = device.ShaderFor(shaders::Lit);
+    const ShaderHandle lit = device.ShaderFor(shadowPass.hasMaps() ? shaders::Lit : shaders::LitUnshadowed);
     const ShaderHandle sprite = device.ShaderFor(shaders::Sprite);
     bool depthClearedForTop = false;
     for (const DrawItem& item : scratch.items) {
@@ -244,6 +263,8 @@ void RenderSystem::DrawCamera(const Camera& camera, const std::shared_ptr<Render
         call.state.cull = item.cull;
         call.state.mirrored = Determinant3(item.model) < 0.0f;
         call.heldShadow = !item.onTop;
+        call.firstIndex = item.firstIndex;
+        call.indexCount = item.indexCount;
         device.Draw(call);
         ++stats.drawn;
     }

@@ -7,6 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShadowPass.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -72,12 +73,16 @@ public:
     void RenderCameraNow(Camera& camera, const std::shared_ptr<RenderDevice>& device);
     /// One camera's draws, culled and sorted.
     void BuildDrawList(const Camera& camera, DrawList& out) const;
+    /// Draws that stand still are merged into a few (StaticBatch); false
+    /// draws each on its own, for comparison.
+    bool staticBatching = true;
 
     struct Stats {
         double drawListUs = 0.0; ///< CPU time spent building draw lists
         int drawn = 0;
         int culled = 0;
         int shadowCasters = 0; ///< draws into the shadow maps
+        int merged = 0;        ///< still draws drawn as parts of merged ones
     };
     /// Since the last ResetStats (each frame starts it again).
     Stats stats;
@@ -99,6 +104,7 @@ private:
     DrawList scratch;
     ShadowPass shadowPass;
     mutable std::vector<DrawItem> many; // reused for renderers of many items
+    mutable StaticBatch staticBatch;
 };
 
 } // namespace engine

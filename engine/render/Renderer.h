@@ -31,6 +31,9 @@ public:
     /// For renderers of many items (particles): appends them all and returns
     /// true, and Collect is not asked.
     virtual bool CollectMany(const CameraView& /*view*/, std::vector<DrawItem>& /*out*/) const { return false; }
+    /// True when Collect hands in the same draw whatever the camera, so a
+    /// draw that stands still may be merged with its neighbours.
+    virtual bool SameForEveryCamera() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;

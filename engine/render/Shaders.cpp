@@ -1,5 +1,7 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace engine::shaders {
 
 namespace {
@@ -9,13 +11,16 @@ constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor; // a merged mesh's own colours; white otherwise
 uniform mat4 uMVP;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUV;
 out vec3 vWorld; // for the shadow maps
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vNormal = mat3(uNormalMatrix) * aNormal;
     vUV = aUV;
     vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
@@ -23,23 +28,30 @@ void main() {
 }
 )";
 
-constexpr const char* LitFragment = R"(
+// The lit surface; with SHADOWS defined it samples the shadow maps. A software
+// rasteriser runs both sides of a branch, so a pass without maps draws with
+// the variant that has no shadow code at all.
+constexpr const char* LitFragmentBody = R"(
 in vec3 vNormal;
 in vec2 vUV;
 in vec3 vWorld;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#ifdef SHADOWS
 uniform mat4 uShadowVP;
 uniform mat4 uHeldVP;
 uniform highp sampler2DShadow uShadowMap;
 uniform highp sampler2DShadow uHeldMap;
 uniform vec4 uShadowParams; // sun map on, held map on, m per texel of each
 uniform float uHeldReceive;
+#endif
 uniform vec4 uParams; // a scrolling surface: xy its texture offset, z 1
 out vec4 fragColor;
 
+#ifdef SHADOWS
 // 1 lit, 0 in shadow. Four fetches a texel and a half apart, each already a
 // filtered 2 x 2 comparison: an edge about four texels soft.
 float Shadow(highp sampler2DShadow map, mat4 viewProjection, vec3 world) {
@@ -53,6 +65,7 @@ float Shadow(highp sampler2DShadow map, mat4 viewProjection, vec3 world) {
     s += texture(map, vec3(c.xy + vec2(step.x, step.y), c.z));
     return s * 0.25;
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -63,6 +76,7 @@ void main() {
     // A little more ambient from above than from below.
     vec3 ambient = uAmbient * (0.85 + 0.15 * (n.y * 0.5 + 0.5));
     vec3 direct = uLightColor * wrap;
+#ifdef SHADOWS
     if (uShadowParams.x > 0.5) {
         // Pushed off the surface along its normal by about a texel: no acne on what faces the light.
         float sun = Shadow(uShadowMap, uShadowVP, vWorld + n * (3.0 * uShadowParams.z));
@@ -75,16 +89,20 @@ void main() {
         direct *= held;
         ambient *= mix(0.6, 1.0, held);
     }
-    vec3 lit = uColor.rgb * (ambient + direct);
+#endif
+    vec4 color = uColor * vColor;
+    vec3 lit = color.rgb * (ambient + direct);
     if (uParams.z > 0.5) {
         // Flat colours have no texture to slide: soft ripples carried along by the offset stand in.
         float a = (vWorld.x + vWorld.y) * 7.0 + uParams.x * 6.2832;
         float b = (vWorld.z - vWorld.y) * 7.0 + uParams.y * 6.2832;
         lit *= 1.0 + 0.09 * sin(a) * sin(b);
     }
-    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+    fragColor = vec4(min(lit, vec3(1.0)), color.a);
 }
 )";
+// Defined before the sources below in this file, so made before them.
+const std::string LitFragment = std::string("#define SHADOWS\n") + LitFragmentBody;
 
 // Depth only: what a shadow caster leaves in its map.
 constexpr const char* DepthFragment = R"(
@@ -149,7 +167,8 @@ void main() {
 } // namespace
 
 const ShaderSource Blur{"Blur", MeshVertex, BlurFragment};
-const ShaderSource Lit{"Lit", MeshVertex, LitFragment};
+const ShaderSource Lit{"Lit", MeshVertex, LitFragment.c_str()};
+const ShaderSource LitUnshadowed{"LitUnshadowed", MeshVertex, LitFragmentBody};
 const ShaderSource ShadowDepth{"ShadowDepth", MeshVertex, DepthFragment};
 const ShaderSource Sprite{"Sprite", MeshVertex, SpriteFragment};
 

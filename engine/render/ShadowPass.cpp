@@ -91,6 +91,8 @@ int ShadowPass::DrawCasters(RenderDevice& device, RenderTargetHandle map, const 
         call.viewProjection = viewProjection;
         call.state.cull = CullMode::None; // thin props (a plate, a sail) cast from either face
         call.state.depthBias = true;
+        call.firstIndex = item.firstIndex;
+        call.indexCount = item.indexCount;
         device.Draw(call);
         ++drawn;
     }
@@ -108,8 +110,12 @@ int ShadowPass::Render(const std::shared_ptr<RenderDevice>& device, const DrawLi
         const Matrix4x4 sunView = LightView(list.lighting.lightDirection.normalized());
         const Matrix4x4 downView = LightView(Vector3::down());
         Box room, roomDown, held;
+        for (const auto& [center, radius] : list.mergedBounds) {
+            room.Add(sunView.MultiplyPoint3x4(center), radius);
+            roomDown.Add(downView.MultiplyPoint3x4(center), radius);
+        }
         for (const DrawItem& item : list.items) {
-            if (!Casts(item)) continue;
+            if (!Casts(item) || item.merged) continue; // a merged one's parts are in mergedBounds
             if (item.onTop) {
                 held.Add(downView.MultiplyPoint3x4(item.worldCenter), item.worldRadius);
             } else {
@@ -131,6 +137,7 @@ int ShadowPass::Render(const std::shared_ptr<RenderDevice>& device, const DrawLi
         }
     }
     device->SetShadows(shadows);
+    mapsSet = static_cast<bool>(shadows.sunMap) || static_cast<bool>(shadows.heldMap);
     return drawn;
 }
 

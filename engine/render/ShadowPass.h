@@ -23,6 +23,8 @@ public:
     /// (or that there are none). Returns the casters drawn. `limit` caps
     /// the maps' size (texels a side; 0: no shadows, -1: no cap).
     int Render(const std::shared_ptr<RenderDevice>& device, const DrawList& list, int limit = -1);
+    /// Whether the last Render left a map for the pass to sample.
+    bool hasMaps() const { return mapsSet; }
 
 private:
     bool EnsureMaps(const std::shared_ptr<RenderDevice>& device, int size);
@@ -34,6 +36,7 @@ private:
     RenderTargetHandle sunMap, heldMap;
     int mapSize = 0;
     bool failed = false; ///< the device has no depth maps: warned once, shadows stay off
+    bool mapsSet = false;
 };
 
 } // namespace engine

@@ -41,6 +41,7 @@ struct SceneManagerState {
     Event<Scene*, LoadSceneMode> loaded;
     Event<Scene*> unloaded;
     bool hooked = false;
+    int builtFrame = -1; ///< the last frame a scene was built on
 };
 
 SceneManagerState& State() {
@@ -66,6 +67,7 @@ bool Activate(PendingLoad& p) {
                 w.UnloadScene(s);
             }
     }
+    State().builtFrame = Time::frameCount();
     Scene* scene = w.CreateScene(p.name, p.buildIndex);
     if (p.mode == LoadSceneMode::Single || !w.activeScene()) w.SetActiveScene(scene);
     if (!SceneLoader::LoadInto(scene, p.document, SceneFile(p.name))) {
@@ -201,6 +203,11 @@ void SceneManager::Tick() {
         if (!Activate(load)) load.op->failed = true;
         load.op->Complete();
     }
+}
+
+bool SceneManager::isLoading() {
+    const auto& s = State();
+    return !s.loads.empty() || s.builtFrame == Time::frameCount();
 }
 
 Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }

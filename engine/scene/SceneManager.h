@@ -43,6 +43,9 @@ public:
 
     /// Advances the pending loads; the frame loop calls it once per frame.
     static void Tick();
+    /// True while a load waits to be read or activated, and on the frame a
+    /// scene was built: such frames are slow for the load's sake.
+    static bool isLoading();
 
     static Event<Scene*, LoadSceneMode>& sceneLoaded();
     static Event<Scene*>& sceneUnloaded();

@@ -21,6 +21,7 @@
 #include "engine/render/QualityStepper.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
 
 namespace engine {
@@ -330,7 +331,7 @@ void Window::EndOfFrame() {
     // The frame's own work, the wait for the next one left out.
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - impl->workStart).count();
-    if (impl->quality.AddFrame(ms)) {
+    if (impl->quality.AddFrame(ms, SceneManager::isLoading())) {
         Debug::Log("Window: frames took " + std::to_string(static_cast<int>(impl->quality.lastRunMs() + 0.5)) +
                    " ms, over " + std::to_string(static_cast<int>(QualityStepper::BudgetMs)) + " ms: a step down");
         ApplyQuality();

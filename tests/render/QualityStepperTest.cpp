@@ -16,8 +16,8 @@ constexpr const char* Gpu = "OpenGL ES 3.2 on Mesa Intel(R) UHD Graphics 620 (SD
 constexpr const char* Llvmpipe = "OpenGL ES 3.2 Mesa 22.3.6 on llvmpipe (LLVM 15.0.6, 256 bits) (SDL x11, OpenGL ES 3.0)";
 
 /// `frames` frames of `ms` each; the step after them.
-int Feed(QualityStepper& q, int frames, double ms) {
-    for (int i = 0; i < frames; ++i) q.AddFrame(ms);
+int Feed(QualityStepper& q, int frames, double ms, bool loading = false) {
+    for (int i = 0; i < frames; ++i) q.AddFrame(ms, loading);
     return q.step();
 }
 
@@ -27,7 +27,12 @@ TEST(QualityStepper, StepsDownOnlyWhileARunOfFramesIsOverBudget) {
         const char* name;
         const char* device;
         int fixed;
-        std::vector<std::pair<int, double>> frames; // (count, ms)
+        struct Frames {
+            int count;
+            double ms;
+            bool loading = false;
+        };
+        std::vector<Frames> frames;
         int step;
     };
     const Case cases[] = {
@@ -41,13 +46,21 @@ TEST(QualityStepper, StepsDownOnlyWhileARunOfFramesIsOverBudget) {
         {"frames while settling after a step do not count", Gpu, -1,
          {{run, 50.0}, {QualityStepper::SettleFrames, 500.0}, {QualityStepper::RunFrames, 20.0}}, 1},
         {"a fixed step stays whatever frames take", Llvmpipe, 0, {{10 * run, 200.0}}, 0},
+        {"frames while a scene loads do not count", Gpu, -1, {{20, 10.0}, {5 * run, 400.0, true}, {run, 10.0}}, 0},
+        {"after a load the first frames are skipped as after a step", Gpu, -1,
+         {{run, 10.0}, {6, 900.0, true}, {QualityStepper::SettleFrames, 300.0}, {QualityStepper::RunFrames, 10.0}}, 0},
+        {"a load drops the slow run before it", Gpu, -1,
+         {{QualityStepper::SettleFrames + QualityStepper::RunFrames - 1, 60.0}, {1, 60.0, true},
+          {QualityStepper::SettleFrames, 60.0}, {QualityStepper::RunFrames / 2, 10.0}, {QualityStepper::RunFrames, 10.0}}, 0},
+        {"slow frames after the load's settling still step down", Gpu, -1,
+         {{1, 900.0, true}, {QualityStepper::SettleFrames + QualityStepper::RunFrames, 60.0}}, 1},
         {"a fixed step past the last is the last", Gpu, 99, {}, Steps - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QualityStepper q;
         q.Start(c.device, c.fixed, Steps);
-        for (auto [count, ms] : c.frames) Feed(q, count, ms);
+        for (const auto& f : c.frames) Feed(q, f.count, f.ms, f.loading);
         EXPECT_EQ(q.step(), c.step);
         EXPECT_EQ(q.fixed(), c.fixed >= 0);
     }

@@ -121,6 +121,26 @@ TEST_F(SceneFiles, AsyncLoadHoldsActivationAtNinetyPercent) {
     EXPECT_FLOAT_EQ(shelf->transform()->position().y, 2.0f);
 }
 
+TEST_F(SceneFiles, ALoadIsUnderWayFromItsRequestToTheFrameItsSceneIsBuilt) {
+    EXPECT_FALSE(SceneManager::isLoading());
+    auto op = SceneManager::LoadSceneAsync("First", LoadSceneMode::Additive);
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    EXPECT_TRUE(SceneManager::isLoading());
+    FrameLoop::Run(3);
+    EXPECT_TRUE(SceneManager::isLoading()); // read, waiting to be let in
+    op->allowSceneActivation = true;
+    FrameLoop::Step(1.0f / 60);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(SceneManager::isLoading()); // the frame that built it
+    FrameLoop::Step(1.0f / 60);
+    EXPECT_FALSE(SceneManager::isLoading());
+    ASSERT_TRUE(SceneManager::LoadScene("Second", LoadSceneMode::Additive));
+    EXPECT_TRUE(SceneManager::isLoading());
+    FrameLoop::Step(1.0f / 60);
+    EXPECT_FALSE(SceneManager::isLoading());
+}
+
 TEST_F(SceneFiles, SingleLoadReplacesScenesButKeepsPersistentObjects) {
     ASSERT_TRUE(SceneManager::LoadScene("First"));
     world.DontDestroyOnLoad(StateDump::Find("First:/Keeper"));
