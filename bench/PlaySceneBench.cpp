@@ -6,8 +6,12 @@
 // 4x and 16x the interactables (every room cloned beside the house). Then
 // the same world's physics stepped alone for as many frames, the cookie
 // following the path it took, to show what the game adds on top of Bullet.
+// The dock is open (the child's usual screen), and the game reads and writes
+// a fresh temporary data folder, never the player's own.
+// PLAYHOUSE_BENCH_PICTURES=0 leaves out the GL pictures (quick frame figures).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,10 +36,13 @@
 #include "engine/time/Random.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/characters/Character.h"
+#include "game/characters/CharacterSelectionDock.h"
+#include "game/characters/CharacterSelectionDockSlider.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableDragAndDrop.h"
 #include "game/rooms/RoomController.h"
 #include "game/rooms/SceneController.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -46,6 +53,26 @@ constexpr int WarmUpFrames = 600;
 constexpr int Frames = 1800;
 constexpr CharacterName Names[] = {CharacterName::COCO, CharacterName::NEIL, CharacterName::MIA, CharacterName::GUS,
                                    CharacterName::MATT};
+
+bool PicturesWanted() {
+    const char* v = std::getenv("PLAYHOUSE_BENCH_PICTURES");
+    return !v || std::string(v) != "0";
+}
+
+/// A finger's tap on the dock's handle, as a child opens it; the buttons it shows.
+int OpenDock(World& world, Camera& camera) {
+    auto* slider = world.FindObjectOfType<CharacterSelectionDockSlider>();
+    if (!slider) return false;
+    if (!slider->dockOpened) {
+        const Vector3 at = camera.WorldToScreenPoint(slider->transform()->position());
+        Input::PushPointer(PointerPhase::Down, 1, {at.x, at.y});
+        FrameLoop::Step(Frame);
+        Input::PushPointer(PointerPhase::Up, 1, {at.x, at.y});
+        FrameLoop::RunSeconds(1.0f, Frame);
+    }
+    if (!slider->dockOpened || !slider->selectionDock) return -1;
+    return static_cast<int>(slider->selectionDock->activeButtonsValue().size());
+}
 
 bool Load(World& world, const std::string& name) {
     Json document;
@@ -99,11 +126,17 @@ struct Run {
     std::vector<Picture> steps; // one per QualitySettings::frameSteps()
     std::string device;
     long long interactables = 0;
-    int dynamicBodies = 0, awakeBodies = 0, busy = 0;
+    int dynamicBodies = 0, awakeBodies = 0, busy = 0, dockButtons = 0;
 };
 
 bool Measure(int copies, Run& out) {
     Application::ResetForTests();
+    testsupport::TempDir data; // what the game writes goes here, never to the player's folder
+    if (data.path.empty()) {
+        std::fprintf(stderr, "play scene bench: no temporary data folder\n");
+        return false;
+    }
+    Application::SetDataDir(data.path.string());
     playhouse::Game::RegisterAll();
     SceneController::ResetForTests();
     Random::InitState(7);
@@ -142,10 +175,16 @@ bool Measure(int copies, Run& out) {
     }
     FrameLoop::Run(60, Frame);
 
-    // The finger takes the cookie off the table and keeps moving.
     Camera* camera = Camera::main();
+    out.dockButtons = camera ? OpenDock(world, *camera) : -1;
+    if (out.dockButtons < 0) {
+        std::fprintf(stderr, "play scene bench: the dock did not open\n");
+        return false;
+    }
+
+    // The finger takes the cookie off the table and keeps moving.
     Transform* touch = kitchen->transform()->Find("View/Props/Cookie/Touch");
-    if (!camera || !touch) return false;
+    if (!touch) return false;
     GameObject* cookie = touch->gameObject();
     const Vector3 grab = camera->WorldToScreenPoint(cookie->transform()->position());
     Input::PushPointer(PointerPhase::Down, 0, {grab.x, grab.y});
@@ -196,7 +235,7 @@ bool Measure(int copies, Run& out) {
     for (Rigidbody* rb : world.FindObjectsOfType<Rigidbody>()) out.dynamicBodies += !rb->isKinematic();
     out.awakeBodies = Physics::awakeBodyCount();
     StepPhysicsAlone(*cookieBody, path, out.physicsAlone);
-    if (copies == 1) {
+    if (copies == 1 && PicturesWanted()) {
         std::string error;
         auto device = engine::Graphics::OffscreenDevice(error);
         const int width = 1920, height = 1080;
@@ -280,6 +319,7 @@ int main() {
                            bench::Extras()
                                .Add("interactables_active", run.interactables)
                                .Add("interactables_busy", run.busy)
+                               .Add("dock_buttons", run.dockButtons)
                                .Add("dynamic_bodies", run.dynamicBodies)
                                .Add("awake_bodies", run.awakeBodies)
                                .Add("components_median_us", run.components.Stats().median)

@@ -13,7 +13,11 @@ namespace engine {
 
 namespace {
 constexpr int MaxLoopsPerStep = 8; // a stall fires each event at most this often
-}
+
+// Bit for bit: any real change is written.
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+} // namespace
 
 void AnimationKey::Fields(FieldTable<AnimationKey>& t) {
     t.Field("time", &AnimationKey::time);
@@ -125,14 +129,30 @@ void Animator::OnEnable() {
 void Animator::Apply(float localTime) {
     const AnimatorState* s = Current();
     if (!s) return;
-    for (const AnimationCurve& c : s->curves) {
-        Transform* target = c.path.empty() ? transform() : transform()->Find(c.path);
+    if (targetsState != current || targetsTree != Transform::treeChangeCount() || targets.size() != s->curves.size()) {
+        targets.clear();
+        for (const AnimationCurve& c : s->curves)
+            targets.push_back(c.path.empty() ? transform() : transform()->Find(c.path));
+        targetsState = current;
+        targetsTree = Transform::treeChangeCount();
+    }
+    for (std::size_t i = 0; i < s->curves.size(); ++i) {
+        const AnimationCurve& c = s->curves[i];
+        Transform* target = targets[i];
         if (!target || c.keys.empty()) continue;
         const Vector3 v = c.Evaluate(localTime);
+        // A pose held still is not written again: what follows the
+        // transform (physics at rest) sees no change.
         switch (c.property) {
-        case AnimatedProperty::LocalPosition: target->SetLocalPosition(v); break;
-        case AnimatedProperty::LocalRotation: target->SetLocalEulerAngles(v); break;
-        case AnimatedProperty::LocalScale: target->SetLocalScale(v); break;
+        case AnimatedProperty::LocalPosition:
+            if (!Same(target->localPosition(), v)) target->SetLocalPosition(v);
+            break;
+        case AnimatedProperty::LocalRotation:
+            if (!Same(target->localRotation(), Quaternion::Euler(v))) target->SetLocalEulerAngles(v);
+            break;
+        case AnimatedProperty::LocalScale:
+            if (!Same(target->localScale(), v)) target->SetLocalScale(v);
+            break;
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,6 +98,10 @@ private:
     void SendEvent(const std::string& function);
 
     int current = -1;
+    // The current state's curve targets, found once while the tree stands.
+    std::vector<Transform*> targets;
+    int targetsState = -1;
+    std::uint64_t targetsTree = 0;
     double played = 0.0; // seconds since Play, unwrapped
     bool fresh = false;  // the next step includes time 0
     std::string currentName;

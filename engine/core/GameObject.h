@@ -19,6 +19,12 @@ public:
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
 
+    /// A new name can change what a path finds.
+    void SetName(std::string value) override {
+        Object::SetName(std::move(value));
+        Transform::NoteTreeChange();
+    }
+
     Transform* transform() const { return tf; }
     Scene* scene() const { return ownerScene; }
 

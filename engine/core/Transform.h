@@ -99,6 +99,11 @@ public:
             if (t->changed > count) return true;
         return false;
     }
+    /// Counts one up whenever a child is added, removed, moved among its
+    /// siblings or renamed anywhere: a path found by Find stays valid while
+    /// this count stands.
+    static std::uint64_t treeChangeCount() { return treeChanges; }
+    static void NoteTreeChange() { ++treeChanges; }
 
 private:
     friend class World;
@@ -106,6 +111,7 @@ private:
     std::vector<Transform*>& Siblings();
     void Touch() { changed = ++changes; }
     static inline std::uint64_t changes = 0;
+    static inline std::uint64_t treeChanges = 0;
     std::uint64_t changed = 0;
     Vector3 localPos;
     Quaternion localRot;

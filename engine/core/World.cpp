@@ -128,6 +128,7 @@ GameObject* World::NewGameObject(std::string name, Transform* parent, Transform*
     transform->awoken = true;
     raw->tf = transform;
     raw->comps.emplace_back(transform);
+    Transform::NoteTreeChange();
     if (parent) {
         raw->ownerScene = parent->gameObject()->ownerScene;
         transform->parentTf = parent;
@@ -380,6 +381,7 @@ void World::DestroyGameObject(GameObject* go) {
     // Detach the root of the destroyed tree.
     Transform* t = go->tf;
     std::erase(SiblingsOf(t), t);
+    Transform::NoteTreeChange();
     t->parentTf = nullptr;
 
     // Free children before parents.
@@ -403,6 +405,7 @@ std::vector<Transform*>& World::SiblingsOf(Transform* t) { return t->Siblings();
 
 void World::Reparent(Transform* child, Transform* newParent) {
     std::erase(SiblingsOf(child), child);
+    Transform::NoteTreeChange();
     child->parentTf = newParent;
     child->Touch();
     GameObject* go = child->gameObject();

@@ -134,6 +134,64 @@ TEST_F(AnimatorFixture, ABigStepStillFiresEveryCrossing) {
     EXPECT_EQ(Count("Jump"), 3);
 }
 
+TEST_F(AnimatorFixture, ACurveFollowsItsPathWhenTheChildrenChange) {
+    // What changes under a playing animator: the curve moves whatever its
+    // path names now, not the child it found first.
+    enum class Change { Replaced, AppearsLater, RenamedAway, MovedAway };
+    for (Change change : {Change::Replaced, Change::AppearsLater, Change::RenamedAway, Change::MovedAway}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        animator->Play("Wave");
+        Seconds(0.2f);
+        Transform* old = arm;
+        if (change == Change::AppearsLater) old->gameObject()->SetName("Elsewhere");
+        Seconds(0.1f);
+        Transform* now = nullptr;
+        switch (change) {
+        case Change::Replaced:
+            Object::DestroyImmediate(old->gameObject());
+            old = nullptr;
+            now = GameObject::Create("Arm", go->transform())->transform();
+            break;
+        case Change::AppearsLater: now = GameObject::Create("Arm", go->transform())->transform(); break;
+        case Change::RenamedAway: old->gameObject()->SetName("Old"); break;
+        case Change::MovedAway: old->SetParent(nullptr); break;
+        }
+        const float oldAt = old ? old->localPosition().x : 0.0f;
+        Seconds(0.2f);
+        if (now) {
+            EXPECT_GT(now->localPosition().x, 0.5f) << "the new child is animated";
+        }
+        if (old) {
+            EXPECT_EQ(old->localPosition().x, oldAt) << "the child the path no longer names stays";
+        }
+        // Back to one child named Arm for the next case.
+        const bool oldIsChild = old && old->parent() == go->transform();
+        for (Transform* t : std::vector<Transform*>(go->transform()->children())) Object::DestroyImmediate(t->gameObject());
+        if (old && !oldIsChild) Object::DestroyImmediate(old->gameObject());
+        arm = GameObject::Create("Arm", go->transform())->transform();
+    }
+}
+
+TEST_F(AnimatorFixture, AHeldPoseIsNotWrittenAgain) {
+    // A still curve leaves the transform's change stamp alone, so what
+    // follows the transform can rest; a moving one writes every frame.
+    AnimatorState still{"Still", 1.0f, true, {}, {}};
+    still.curves.push_back({"Arm", AnimatedProperty::LocalPosition, {{0.0f, {1, 0, 0}}, {1.0f, {1, 0, 0}}}});
+    still.curves.push_back({"Arm", AnimatedProperty::LocalRotation, {{0.0f, {0, 30, 0}}, {1.0f, {0, 30, 0}}}});
+    still.curves.push_back({"Arm", AnimatedProperty::LocalScale, {{0.0f, {2, 2, 2}}, {1.0f, {2, 2, 2}}}});
+    animator->states.push_back(still);
+    animator->Play("Still");
+    Seconds(0.1f);
+    EXPECT_EQ(arm->localPosition().x, 1.0f);
+    EXPECT_EQ(arm->localScale().y, 2.0f);
+    const std::uint64_t stamp = Transform::changeCount();
+    Seconds(0.5f);
+    EXPECT_FALSE(arm->ChangedSince(stamp));
+    animator->Play("Wave");
+    Seconds(0.1f);
+    EXPECT_TRUE(arm->ChangedSince(stamp));
+}
+
 TEST_F(AnimatorFixture, BoolsReadBackWhatWasSet) {
     EXPECT_FALSE(animator->GetBool("open"));
     animator->SetBool("open", true);

@@ -108,4 +108,49 @@ TEST_F(InputTouchAreas, DisabledAreaAndScaledArea) {
     EXPECT_EQ(taps.size(), 1u);
 }
 
+TEST_F(InputTouchAreas, AnAreaIsFoundWhereItIsNowAfterAnyChange) {
+    // Each area once missed by a finger, then changed so that the same
+    // screen point lies on it: the next tap must find it there.
+    struct Case {
+        const char* what;
+        float tapX; // world x on the area's row, outside it as first made
+        void (*change)(Transform* holder, Transform* other, BoxCollider2D* box);
+    };
+    const Case cases[] = {
+        {"holder moved", 1.5f, [](Transform* h, Transform*, BoxCollider2D*) { h->SetPosition({1.5f, 1, 0}); }},
+        {"holder scaled", 1.5f, [](Transform* h, Transform*, BoxCollider2D*) { h->SetLocalScale({4, 4, 4}); }},
+        {"holder turned", 0.65f, [](Transform* h, Transform*, BoxCollider2D*) { h->SetEulerAngles({0, 0, 45}); }},
+        {"size set", 1.5f, [](Transform*, Transform*, BoxCollider2D* b) { b->size = {4, 4}; }},
+        {"offset set", 1.5f, [](Transform*, Transform*, BoxCollider2D* b) { b->offset = {1.5f, 0}; }},
+        {"moved to another holder", 1.5f,
+         [](Transform*, Transform* o, BoxCollider2D* b) { b->transform()->SetParent(o, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        taps.clear();
+        GameObject* holder = GameObject::Create("Holder");
+        holder->transform()->SetPosition({0, 1, 0});
+        GameObject* other = GameObject::Create("Other");
+        other->transform()->SetPosition({1.5f, 1, 0});
+        GameObject* area = GameObject::Create("Area", holder->transform());
+        auto* box = area->AddComponent<BoxCollider2D>();
+        area->AddComponent<Tappable>();
+        FrameLoop::Step(1.0f / 60);
+        const Vector3 s = camera->WorldToScreenPoint({c.tapX, 1, 0});
+        auto tap = [&] {
+            Input::PushPointer(PointerPhase::Down, 0, {s.x, s.y});
+            FrameLoop::Step(1.0f / 60);
+            Input::PushPointer(PointerPhase::Up, 0, {s.x, s.y});
+            FrameLoop::Step(1.0f / 60);
+        };
+        tap();
+        EXPECT_TRUE(taps.empty());
+        c.change(holder->transform(), other->transform(), box);
+        tap();
+        EXPECT_EQ(taps, (std::vector<std::string>{"Area"}));
+        Object::DestroyImmediate(holder);
+        Object::DestroyImmediate(other);
+    }
+}
+
 } // namespace
